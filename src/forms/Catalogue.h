@@ -1,0 +1,85 @@
+// The catalogue of the five windows and their controls as created: captions, geometry in twips, fonts, colours, flags.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace forms {
+
+// 15 twips make one device-independent pixel (96 dpi); Qt scales pixels for other densities.
+constexpr int TwipsPerPixel = 15;
+constexpr int Px(int twips) { return twips / TwipsPerPixel; }
+
+enum class ControlKind { Label, CommandButton, TextBox, Line, Shape, Timer };
+enum class FontFace { Default, PGothic, PMincho };
+enum class Frame { FixedSingle, FixedDialog, None };
+
+struct FontSpec {
+    FontFace face = FontFace::Default;
+    double points = 9.0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+enum ControlFlag : unsigned {
+    Transparent = 1u << 0,   // label shows what lies behind it
+    AutoSize = 1u << 1,      // label follows its text; top-left corner stays
+    AppearanceA = 1u << 2,   // single-line border
+    DefaultButton = 1u << 3, // clicked by Enter anywhere in its window
+    WordWrap = 1u << 4,
+    UpArrowCursor = 1u << 5,
+};
+
+struct ControlSpec {
+    QString name;
+    int index = -1; // member of a control array when >= 0
+    ControlKind kind = ControlKind::Label;
+    QString text;
+    // Left, Top, Width, Height in twips; for a line X1, Y1, X2, Y2.
+    int a = 0, b = 0, c = 0, d = 0;
+    FontSpec font;
+    unsigned flags = 0;
+    int tabIndex = -1;
+    int lineWidthPx = 1;           // lines and shape outlines
+    std::optional<QColor> fill;    // shapes
+    int maxLength = 0;             // text boxes
+
+    // "lblNumber(2)" for array members, else the plain name.
+    QString key() const;
+    QRect pixelRect() const; // for a line, its end points are pixelRect().topLeft() and bottomRight()
+};
+
+struct WindowSpec {
+    QString name;
+    QString caption;
+    int clientWidthTwips = 0;
+    int clientHeightTwips = 0;
+    Frame frame = Frame::FixedSingle;
+    bool centred = true;
+    bool inTaskbar = true;
+    bool keyPreview = false;
+    std::optional<QColor> background; // default dialog colour when empty
+    std::vector<ControlSpec> controls;
+
+    QSize clientSizePx() const { return {Px(clientWidthTwips), Px(clientHeightTwips)}; }
+};
+
+const WindowSpec& TitleWindowSpec();   // frmIndex
+const WindowSpec& GameWindowSpec();    // frmGame
+const WindowSpec& RecordWindowSpec();  // frmRecord
+const WindowSpec& NameDialogSpec();    // frmText
+const WindowSpec& AboutWindowSpec();   // frmVersion
+
+// Texts of the maker's notices and links, shown in the title and about windows.
+namespace maker {
+inline const QString TitleNotice = QStringLiteral("© 2004 Shigi Lab");
+inline const QString AboutNotice = QStringLiteral("© 2004 Shigi Lab. All rights reserved.");
+inline const QString MailAddress = QStringLiteral("quadrix@example.com");
+inline const QString WebAddress = QStringLiteral("https://www.example.com/quadrix/");
+} // namespace maker
+
+} // namespace forms

@@ -1,0 +1,149 @@
+// Labels, lines and rectangles.
+#include "forms/Controls.h"
+
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace forms {
+
+namespace {
+
+// The Windows face where the machine has it, else its free equivalent. Checked against the installed
+// families: asked for by name, fontconfig would quietly substitute an unrelated Latin face.
+QString ResolveFace(FontFace face)
+{
+    static const QStringList installed = QFontDatabase::families();
+    static const QString gothic = installed.contains(QStringLiteral("ＭＳ Ｐゴシック")) ? QStringLiteral("ＭＳ Ｐゴシック")
+                                                                                         : QStringLiteral("IPAPGothic");
+    static const QString mincho = installed.contains(QStringLiteral("ＭＳ Ｐ明朝")) ? QStringLiteral("ＭＳ Ｐ明朝")
+                                                                                    : QStringLiteral("IPAPMincho");
+    return face == FontFace::PMincho ? mincho : gothic;
+}
+
+} // namespace
+
+QFont MakeFont(const FontSpec& spec)
+{
+    QFont font(ResolveFace(spec.face));
+    font.setPointSizeF(spec.points);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    return font;
+}
+
+Label::Label(const ControlSpec& spec, QWidget* parent)
+    : QLabel(parent)
+    , autoSize_(spec.flags & AutoSize)
+{
+    // Names come from the ranking file: never interpret them as markup.
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setIndent(0); // Qt would indent framed text by half an "x"
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(spec.pixelRect());
+    if (spec.font.face != FontFace::Default || spec.font.underline || spec.font.bold || spec.font.italic)
+        setFont(MakeFont(spec.font));
+    if (!(spec.flags & Transparent))
+        setAutoFillBackground(true);
+    if (spec.flags & AppearanceA) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+    if (spec.flags & WordWrap)
+        setWordWrap(true);
+    if (spec.flags & UpArrowCursor)
+        setCursor(Qt::UpArrowCursor);
+    SetCaption(spec.text);
+}
+
+void Label::SetCaption(const QString& text)
+{
+    setText(text);
+    if (autoSize_)
+        FitToText();
+}
+
+void Label::FitToText()
+{
+    const QFontMetrics metrics(font());
+    const QSize size(metrics.horizontalAdvance(text()), metrics.height());
+    resize(size + QSize(2 * frameWidth(), 2 * frameWidth()));
+}
+
+void Label::SetForeColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+QColor Label::ForeColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void Label::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    emit mouseDown(event->button());
+    event->accept();
+}
+
+void Label::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove();
+    event->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+LineControl::LineControl(const ControlSpec& spec, QWidget* parent)
+    : QWidget(parent)
+    , line_(spec.pixelRect().topLeft(), spec.pixelRect().bottomRight())
+    , width_(spec.lineWidthPx)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int half = (width_ + 1) / 2;
+    setGeometry(QRect(line_.p1(), line_.p2()).normalized().adjusted(-half, -half, half, half));
+}
+
+void LineControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), width_, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(line_.translated(-pos()));
+}
+
+ShapeControl::ShapeControl(const ControlSpec& spec, QWidget* parent)
+    : QWidget(parent)
+    , fill_(spec.fill)
+    , outline_(spec.lineWidthPx)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(spec.pixelRect());
+}
+
+void ShapeControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (fill_)
+        painter.fillRect(rect(), *fill_);
+    const QColor dark = palette().color(QPalette::WindowText);
+    const int w = outline_;
+    // Outline inside the edge; the overhanging window rectangles show only its left and top sides.
+    painter.fillRect(0, 0, width(), w, dark);
+    painter.fillRect(0, height() - w, width(), w, dark);
+    painter.fillRect(0, 0, w, height(), dark);
+    painter.fillRect(width() - w, 0, w, height(), dark);
+}
+
+} // namespace forms

@@ -1,0 +1,73 @@
+// The control kinds the windows are made of: labels, lines and decorative rectangles (buttons and text boxes are Qt's own).
+#pragma once
+
+#include "forms/Catalogue.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace forms {
+
+QFont MakeFont(const FontSpec& spec);
+
+// Static text. Reports presses, movements and clicks, which Qt labels leave to their window.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    Label(const ControlSpec& spec, QWidget* parent);
+
+    // Sets the text; an auto-size label then takes the size of its text, keeping its top-left corner.
+    void SetCaption(const QString& text);
+    QString Caption() const { return text(); }
+    void SetForeColor(const QColor& color);
+    QColor ForeColor() const;
+    bool IsAutoSize() const { return autoSize_; }
+
+signals:
+    void mouseDown(Qt::MouseButton button);
+    void mouseMove();
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void FitToText();
+
+    bool autoSize_ = false;
+    bool pressed_ = false;
+};
+
+// A straight line of a given width in the window text colour; passes the mouse through.
+class LineControl : public QWidget {
+    Q_OBJECT
+public:
+    LineControl(const ControlSpec& spec, QWidget* parent);
+    QLine line() const { return line_; } // in the window's coordinates
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLine line_;
+    int width_;
+};
+
+// A decorative rectangle: optional fill, dark outline drawn inside its edge; passes the mouse through.
+class ShapeControl : public QWidget {
+    Q_OBJECT
+public:
+    ShapeControl(const ControlSpec& spec, QWidget* parent);
+    std::optional<QColor> fill() const { return fill_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QColor> fill_;
+    int outline_;
+};
+
+} // namespace forms

@@ -1,0 +1,169 @@
+// Window construction: frame, size, colours, controls in stacking and focus order, key preview.
+#include "forms/FormWindow.h"
+
+#include "forms/Controls.h"
+#include "forms/Icon.h"
+#include "platform/KeyCodes.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+namespace forms {
+namespace {
+
+Qt::WindowFlags FlagsFor(const WindowSpec& spec)
+{
+    const Qt::WindowFlags fixed = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    switch (spec.frame) {
+    case Frame::FixedSingle: return Qt::Window | fixed;
+    case Frame::FixedDialog: return Qt::Dialog | fixed;
+    case Frame::None: return Qt::Dialog | Qt::FramelessWindowHint;
+    }
+    return Qt::Window;
+}
+
+} // namespace
+
+FormWindow::FormWindow(const WindowSpec& spec)
+    : QWidget(nullptr, FlagsFor(spec))
+    , spec_(spec)
+{
+    setObjectName(spec.name);
+    setAccessibleDescription(spec.name);
+    setWindowTitle(spec.caption);
+    setWindowIcon(SharedIcon());
+    setFixedSize(spec.clientSizePx());
+    setFont(MakeFont(FontSpec{}));
+    if (spec.background) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, *spec.background);
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+
+    // Rectangles lie behind everything; labels and lines are drawn in the window, buttons and text boxes above them.
+    std::vector<const ControlSpec*> order;
+    for (const auto& c : spec.controls)
+        order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(), [](const ControlSpec* x, const ControlSpec* y) {
+        auto layer = [](ControlKind k) {
+            return k == ControlKind::Shape ? 0 : (k == ControlKind::CommandButton || k == ControlKind::TextBox) ? 2 : 1;
+        };
+        return layer(x->kind) < layer(y->kind);
+    });
+    for (const ControlSpec* c : order)
+        CreateControl(*c);
+
+    std::vector<const ControlSpec*> focusable;
+    for (const auto& c : spec.controls)
+        if (c.kind == ControlKind::CommandButton || c.kind == ControlKind::TextBox)
+            focusable.push_back(&c);
+    std::sort(focusable.begin(), focusable.end(), [](auto* x, auto* y) { return x->tabIndex < y->tabIndex; });
+    for (const ControlSpec* c : focusable)
+        focusOrder_.push_back(qobject_cast<QWidget*>(controls_.value(c->key())));
+    for (qsizetype i = 1; i < focusOrder_.size(); ++i)
+        setTabOrder(focusOrder_[i - 1], focusOrder_[i]);
+
+    if (spec.keyPreview)
+        installEventFilter(this);
+}
+
+void FormWindow::CreateControl(const ControlSpec& c)
+{
+    QObject* created = nullptr;
+    switch (c.kind) {
+    case ControlKind::Label:
+        created = new Label(c, this);
+        break;
+    case ControlKind::CommandButton: {
+        auto* button = new QPushButton(c.text, this);
+        button->setGeometry(c.pixelRect());
+        // Enter presses the focused button, as Space does; the window's default button takes Enter from elsewhere.
+        button->setAutoDefault(true);
+        if (c.flags & DefaultButton) {
+            button->setDefault(true);
+            defaultButton_ = button;
+        }
+        button->setFocusPolicy(Qt::StrongFocus);
+        created = button;
+        break;
+    }
+    case ControlKind::TextBox: {
+        auto* edit = new QLineEdit(this);
+        edit->setGeometry(c.pixelRect());
+        edit->setFont(MakeFont(c.font));
+        edit->setMaxLength(c.maxLength);
+        edit->setFocusPolicy(Qt::StrongFocus);
+        created = edit;
+        break;
+    }
+    case ControlKind::Line:
+        created = new LineControl(c, this);
+        break;
+    case ControlKind::Shape:
+        created = new ShapeControl(c, this);
+        break;
+    case ControlKind::Timer: {
+        // Created without a period: the window's load handler starts it.
+        created = new QTimer(this);
+        break;
+    }
+    }
+    created->setObjectName(c.key());
+    if (auto* widget = qobject_cast<QWidget*>(created)) {
+        widget->setAccessibleDescription(c.key());
+        if (spec_.keyPreview)
+            widget->installEventFilter(this);
+    }
+    controls_.insert(c.key(), created);
+}
+
+QObject* FormWindow::control(const QString& name, int index) const
+{
+    return controls_.value(index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(index) : name);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    // The form decides: closing unloads it, which disposes of this widget.
+    event->ignore();
+    emit closeRequested();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible()) {
+        defaultButton_->click();
+        return;
+    }
+    // Esc closes nothing: no window has a cancel button.
+    event->ignore();
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        // A press goes to the focused control first and may then travel up to the window: report it once,
+        // at the first of the two.
+        QWidget* focus = QApplication::focusWidget();
+        const bool focusInside = focus && focus->window() == this;
+        if (watched == (focusInside ? static_cast<QObject*>(focus) : this))
+            emit keyDown(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace forms

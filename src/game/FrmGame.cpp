@@ -1,0 +1,165 @@
+// Game window handlers: key map, mouse on digits, blink, judging and the win sequence.
+#include "game/FrmGame.h"
+
+#include "forms/Controls.h"
+#include "forms/FormWindow.h"
+#include "platform/KeyCodes.h"
+#include "platform/MessageBox.h"
+#include "platform/Random.h"
+#include "platform/Today.h"
+#include "records/FrmRecord.h"
+#include "records/mdlMain.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+forms::FormInstance<FrmGame> frmGame;
+
+namespace {
+constexpr int kBlinkMs = 250;
+}
+
+FrmGame::FrmGame()
+    : Form(forms::GameWindowSpec())
+{
+}
+
+void FrmGame::ControlsCreated(forms::FormWindow& window)
+{
+    for (int i = 0; i < 4; ++i) {
+        lblNumber[i] = window.get<forms::Label>(QStringLiteral("lblNumber"), i);
+        linCursor[i] = window.get<forms::LineControl>(QStringLiteral("linCursor"), i);
+        connect(lblNumber[i], &forms::Label::mouseDown, this, [this, i](Qt::MouseButton button) { lblNumber_MouseDown(i, button); });
+    }
+    lblResult = window.get<forms::Label>(QStringLiteral("lblResult"));
+    lblCount = window.get<forms::Label>(QStringLiteral("lblCount"));
+    cmdJudg = window.get<QPushButton>(QStringLiteral("cmdJudg"));
+    tmrCursor = window.get<QTimer>(QStringLiteral("tmrCursor"));
+    connect(cmdJudg, &QPushButton::clicked, this, &FrmGame::cmdJudg_Click);
+    connect(tmrCursor, &QTimer::timeout, this, &FrmGame::tmrCursor_Timer);
+    connect(&window, &forms::FormWindow::keyDown, this, [this](int keyCode) { Form_KeyDown(keyCode, 0); });
+}
+
+void FrmGame::ControlsDestroyed()
+{
+    lblNumber = {};
+    linCursor = {};
+    lblResult = lblCount = nullptr;
+    cmdJudg = nullptr;
+    tmrCursor = nullptr;
+}
+
+void FrmGame::Form_Load()
+{
+    tmrCursor->start(kBlinkMs);
+    PlayRecord.Date = platform::TodayOleDate();
+    PlayRecord.Name.clear();
+    PlayRecord.Score = 0;
+    MakeNumber();
+    FreshScreen();
+}
+
+void FrmGame::Form_KeyDown(int KeyCode, int /*Shift*/)
+{
+    switch (KeyCode) {
+    case vk::Left:
+    case 'Z':
+        round.CursorLeft();
+        break;
+    case vk::Right:
+    case vk::Tab:
+    case 'X':
+        round.CursorRight();
+        break;
+    case vk::Up:
+        round.DigitUp();
+        break;
+    case vk::Down:
+        round.DigitDown();
+        break;
+    default:
+        if (KeyCode >= vk::Digit0 && KeyCode <= vk::Digit0 + 9)
+            round.DigitSet(KeyCode - vk::Digit0);
+        else if (KeyCode >= vk::Numpad0 && KeyCode <= vk::Numpad0 + 9)
+            round.DigitSet(KeyCode - vk::Numpad0);
+        break;
+    }
+    FreshScreen();
+}
+
+void FrmGame::lblNumber_MouseDown(int Index, Qt::MouseButton Button)
+{
+    setCursor(static_cast<std::int16_t>(Index));
+    if (Button == Qt::LeftButton)
+        round.DigitUp();
+    else if (Button == Qt::RightButton)
+        round.DigitDown();
+    FreshScreen();
+}
+
+void FrmGame::tmrCursor_Timer()
+{
+    if (!IsLoaded())
+        return;
+    for (auto* line : linCursor)
+        line->setVisible(false);
+    BlinkOn = !BlinkOn;
+    if (BlinkOn)
+        linCursor[round.CursorPos]->setVisible(true);
+    // Keeps Enter and Space on the judge button whatever was clicked; harmless while a modal box is open.
+    cmdJudg->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmGame::cmdJudg_Click()
+{
+    Judgment();
+}
+
+void FrmGame::setCursor(std::int16_t Index)
+{
+    round.setCursor(Index);
+}
+
+void FrmGame::FreshScreen()
+{
+    if (!IsLoaded())
+        return;
+    for (int i = 0; i < 4; ++i)
+        lblNumber[i]->SetCaption(QString::number(round.InputNumber[i]));
+    lblCount->SetCaption(QStringLiteral("現在%1回").arg(PlayRecord.Score));
+}
+
+void FrmGame::MakeNumber()
+{
+    round.MakeNumber(platform::ProgramRandom());
+}
+
+void FrmGame::Judgment()
+{
+    const Round::Judged judged = round.Judgment(PlayRecord.Score);
+    if (judged.outcome == Round::Outcome::RepeatedDigit) {
+        platform::ShowMessage(QString::fromUtf8(kRepeatedDigitMessage));
+        return;
+    }
+    lblResult->SetCaption(QString::fromStdString(judged.text));
+    FreshScreen();
+    if (!judged.wins)
+        return;
+
+    platform::ShowMessage(QString::fromUtf8(kWinMessage));
+    ProcRank();
+    frmRecord->Show();
+    Unload();
+}
+
+void FrmGame::ProcRank()
+{
+    for (int i = 0; i < RankCount; ++i) {
+        if (PlayRecord.Score < mdlMain::Ranking[i].Score) {
+            PlayRecord.Name = mdlMain::NameBytes(mdlMain::InputName());
+            mdlMain::InsertRecord(PlayRecord, static_cast<std::int16_t>(i));
+            mdlMain::SaveRecords();
+            return;
+        }
+    }
+}

@@ -1,0 +1,55 @@
+// The game window: one round, played with keys and mouse under a blinking cursor mark.
+#pragma once
+
+#include "forms/Form.h"
+#include "game/Round.h"
+#include "records/RankRecord.h"
+
+#include <array>
+
+class QPushButton;
+class QTimer;
+
+namespace forms {
+class Label;
+class LineControl;
+} // namespace forms
+
+class FrmGame : public forms::Form {
+    Q_OBJECT
+public:
+    FrmGame();
+
+    // Handlers.
+    void Form_KeyDown(int KeyCode, int Shift);
+    void lblNumber_MouseDown(int Index, Qt::MouseButton Button);
+    void tmrCursor_Timer();
+    void cmdJudg_Click();
+
+    // Procedures.
+    void setCursor(std::int16_t Index);
+    void FreshScreen();
+    void MakeNumber();
+    void Judgment();
+    void ProcRank();
+
+    // Members: they survive an unload, so the next round starts from the last guess.
+    Round round; // AnswerNumber, InputNumber, CursorPos
+    RankRecord PlayRecord;
+    bool BlinkOn = false;
+
+    // Controls, present while loaded.
+    std::array<forms::Label*, 4> lblNumber{};
+    std::array<forms::LineControl*, 4> linCursor{};
+    forms::Label* lblResult = nullptr;
+    forms::Label* lblCount = nullptr;
+    QPushButton* cmdJudg = nullptr;
+    QTimer* tmrCursor = nullptr;
+
+protected:
+    void ControlsCreated(forms::FormWindow& window) override;
+    void ControlsDestroyed() override;
+    void Form_Load() override;
+};
+
+extern forms::FormInstance<FrmGame> frmGame;

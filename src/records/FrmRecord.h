@@ -1,0 +1,40 @@
+// The records window: the five places with name, attempts and date; erase and close.
+#pragma once
+
+#include "forms/Form.h"
+
+#include <array>
+
+class QPushButton;
+
+namespace forms {
+class Label;
+}
+
+class FrmRecord : public forms::Form {
+    Q_OBJECT
+public:
+    FrmRecord();
+
+    void FreshRank();
+    void cmdErase_Click();
+    void cmdClose_Click();
+
+    std::array<forms::Label*, 5> lblName{};
+    std::array<forms::Label*, 5> lblScore{};
+    std::array<forms::Label*, 5> lblDate{};
+    QPushButton* cmdErase = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    void ControlsCreated(forms::FormWindow& window) override;
+    void ControlsDestroyed() override;
+    void Form_Load() override;
+};
+
+extern forms::FormInstance<FrmRecord> frmRecord;
+
+// An attempt count as the window shows it: at least three digits, then "回" (7 -> "007回", 1234 -> "1234回").
+QString ScoreText(int score);
+// A stored day count in the user's short date form; empty when it is no calendar date.
+QString DateText(double oleDate);

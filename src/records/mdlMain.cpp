@@ -1,0 +1,67 @@
+// The ranking table and its file routines, and the name prompt.
+#include "records/mdlMain.h"
+
+#include "platform/Cp932.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "records/FrmText.h"
+#include "records/RecordFile.h"
+
+#include <QDir>
+
+namespace mdlMain {
+
+RankTable Ranking;
+
+QString RecordPath()
+{
+    return QDir(platform::ProgramFolder()).filePath(QStringLiteral("Record.dat"));
+}
+
+void ClearRecords()
+{
+    ClearTable(Ranking);
+}
+
+void LoadRecords()
+{
+    LoadRecordFile(RecordPath().toStdString(), Ranking);
+}
+
+void SaveRecords()
+{
+    if (!SaveRecordFile(RecordPath().toStdString(), Ranking))
+        platform::ShowMessage(QString::fromUtf8(kSaveFailedMessage));
+}
+
+void InsertRecord(const RankRecord& record, std::int16_t position)
+{
+    InsertRecordInto(Ranking, record, position);
+}
+
+QString InputName()
+{
+    frmText->ShowModal();
+    const QString name = frmText->Tag;
+    frmText->Unload();
+    return name;
+}
+
+std::string NameBytes(const QString& name)
+{
+    if (auto bytes = platform::Cp932FromUtf8(name.toStdString()))
+        return *bytes;
+    // The dialog admits only storable characters; should one slip through, keep the rest of the name.
+    std::string kept;
+    for (const QChar c : name)
+        if (auto bytes = platform::Cp932FromUtf8(QString(c).toStdString()))
+            kept += *bytes;
+    return kept;
+}
+
+QString NameText(const std::string& bytes)
+{
+    return QString::fromStdString(platform::Utf8FromCp932Lossy(bytes));
+}
+
+} // namespace mdlMain

@@ -1,0 +1,39 @@
+// Program-wide state and routines: the ranking table and its file, the name prompt, and the entry point.
+#pragma once
+
+#include "records/RankRecord.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+namespace mdlMain {
+
+// The five places, index 0 the best; lives for the whole run.
+extern RankTable Ranking;
+
+inline constexpr const char* kSaveFailedMessage = "何らかのエラーが発生し、レコードデータを保存することができませんでした。";
+
+void ClearRecords();
+// Replaces the table with Record.dat when the file exists; a file that cannot be read gives the defaults.
+// Never reports anything.
+void LoadRecords();
+// Writes the table to Record.dat, replacing the old file only once the new one is complete; on failure
+// shows one message and leaves file and table as they were.
+void SaveRecords();
+void InsertRecord(const RankRecord& record, std::int16_t position);
+
+// Asks for the player's name in the modal name dialog; an empty text when the dialog went away without OK.
+QString InputName();
+
+// Record.dat in the program's folder.
+QString RecordPath();
+
+// A name as the ranking stores it (code page 932), and back for display (the decodable part).
+std::string NameBytes(const QString& name);
+QString NameText(const std::string& bytes);
+
+// The program's entry point: ranking, then the title window.
+void Main();
+
+} // namespace mdlMain
