@@ -5,7 +5,6 @@
 #include "forms/Icon.h"
 #include "platform/KeyCodes.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -158,9 +157,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         // A press goes to the focused control first and may then travel up to the window: report it once,
         // at the first of the two.
-        QWidget* focus = QApplication::focusWidget();
-        const bool focusInside = focus && focus->window() == this;
-        if (watched == (focusInside ? static_cast<QObject*>(focus) : this))
+        QWidget* focus = focusWidget();
+        if (watched == (focus ? static_cast<QObject*>(focus) : this))
             emit keyDown(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));
     }
     return QWidget::eventFilter(watched, event);

@@ -1,0 +1,68 @@
+// Window test fixture.
+#include "support/WindowTest.h"
+
+#include "forms/Form.h"
+#include "forms/WindowModel.h"
+#include "platform/BrowserAutomation.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Random.h"
+#include "platform/Today.h"
+#include "records/mdlMain.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+void FakeMessages::Show(const QString& text)
+{
+    texts << text;
+    if (onShow)
+        onShow(text);
+}
+
+double ScriptedRandom::Next()
+{
+    if (!values_.empty()) {
+        last_ = values_.front();
+        values_.pop_front();
+    }
+    return last_;
+}
+
+std::deque<double> DrawsFor(std::initializer_list<int> code)
+{
+    std::deque<double> draws;
+    for (int digit : code)
+        draws.push_back(digit / 10.0 + 0.05);
+    return draws;
+}
+
+void WindowTest::SetUp()
+{
+    ASSERT_TRUE(folder.isValid());
+    platform::SetMessageSink(&messages);
+    platform::SetRandomForTest(&random);
+    platform::SetProgramFolderForTest(folder.path());
+    platform::SetTodayForTest([] { return QDate(2026, 12, 12); });
+    forms::WindowModel::SetEndHandler([this] { ++programEnds; });
+    mdlMain::ClearRecords();
+}
+
+void WindowTest::TearDown()
+{
+    forms::DestroyAllForms();
+    ReturnToEventLoop();
+    forms::WindowModel::SetEndHandler({});
+    platform::SetBrowserFactoryForTest({});
+    platform::SetTodayForTest({});
+    platform::SetProgramFolderForTest({});
+    platform::SetRandomForTest(nullptr);
+    platform::SetMessageSink(nullptr);
+}
+
+void WindowTest::ReturnToEventLoop()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}

@@ -1,0 +1,50 @@
+// Fixture and fakes for window tests: recorded message boxes, fixed random draws, a fixed today,
+// a temporary program folder, and an observable end of the program.
+#pragma once
+
+#include "platform/MessageBox.h"
+#include "platform/RandomSource.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+// Records every message instead of showing a box; `onShow` runs while the "box" is open.
+class FakeMessages final : public platform::MessageSink {
+public:
+    void Show(const QString& text) override;
+    QStringList texts;
+    std::function<void(const QString&)> onShow;
+};
+
+// Draws the given values in order, then repeats the last; Reseed counts calls.
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(std::deque<double> values) : values_(std::move(values)) {}
+    void Reseed() override { ++reseeds; }
+    double Next() override;
+    int reseeds = 0;
+
+private:
+    std::deque<double> values_;
+    double last_ = 0.0;
+};
+
+// The draws that make `code` the secret: one value per digit.
+std::deque<double> DrawsFor(std::initializer_list<int> code);
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs posted events and deferred deletions, as returning to the event loop would.
+    static void ReturnToEventLoop();
+
+    FakeMessages messages;
+    ScriptedRandom random{DrawsFor({1, 2, 3, 4})};
+    QTemporaryDir folder;
+    int programEnds = 0;
+};
