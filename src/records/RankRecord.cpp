@@ -1,0 +1,23 @@
+// Ranking table operations.
+#include "records/RankRecord.h"
+
+#include <algorithm>
+
+RankRecord DefaultRankRecord()
+{
+    return RankRecord{"---", 999, DefaultRankDate};
+}
+
+void ClearTable(RankTable& table)
+{
+    table.fill(DefaultRankRecord());
+}
+
+void InsertRecordInto(RankTable& table, const RankRecord& rec, int p)
+{
+    if (p < 0 || p >= RankCount)
+        return;
+    RankRecord copy = rec; // taken first: rec may be one of the entries about to move
+    std::move_backward(table.begin() + p, table.end() - 1, table.end());
+    table[p] = std::move(copy);
+}

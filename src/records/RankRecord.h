@@ -1,0 +1,25 @@
+// The five-place ranking: one entry per place, best (lowest score) first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct RankRecord {
+    std::string Name;       // the name exactly as Record.dat stores it: code page 932 bytes
+    std::int16_t Score = 0; // attempts; lower is better
+    double Date = 0;        // OLE Automation date: days since 1899-12-30; whole days only
+};
+
+inline constexpr int RankCount = 5;
+using RankTable = std::array<RankRecord, RankCount>;
+inline constexpr double DefaultRankDate = 38047.0; // 1 March 2004
+
+// "---", 999, DefaultRankDate: the entry of an empty place.
+RankRecord DefaultRankRecord();
+
+void ClearTable(RankTable& table);
+
+// Puts a copy of rec at position p (0..4), moves entries p..3 down one place, drops entry 4.
+// Any other p leaves the table as it is. rec may be an entry of table itself.
+void InsertRecordInto(RankTable& table, const RankRecord& rec, int p);

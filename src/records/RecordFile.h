@@ -1,0 +1,20 @@
+// Loading and saving Record.dat (POSIX).
+#pragma once
+
+#include "records/RankRecord.h"
+
+#include <string>
+
+enum class LoadOutcome {
+    Missing, // nothing of that name: the table is left as it was
+    Loaded,  // the table now holds DecodeRecords(contents)
+    Failed,  // something is there but it is not a readable regular file: the table now holds the defaults
+};
+
+// Reads at most MaxRecordFileBytes; never writes to the file.
+LoadOutcome LoadRecordFile(const std::string& path, RankTable& table);
+
+// Writes the table to a temporary file in the same folder, fsyncs it, renames it over path, then fsyncs the
+// folder. On failure returns false with the temporary file removed and the previous file untouched; the one
+// exception is a failed fsync of the folder, which returns false with the new file already in place.
+bool SaveRecordFile(const std::string& path, const RankTable& table);
