@@ -72,7 +72,10 @@ Round::Judged Round::Judgment(std::int16_t& attempts) const
         ++attempts;
 
     result.outcome = Outcome::Scored;
-    result.text = "H" + std::to_string(result.hits) + " :B" + std::to_string(result.blows);
+    result.text = "H";
+    result.text += std::to_string(result.hits);
+    result.text += " :B";
+    result.text += std::to_string(result.blows);
     result.wins = result.hits == Positions;
     return result;
 }

@@ -263,6 +263,10 @@ class Desktop:
         for app in self.apps:
             _kill_group(app.proc, grace=1.0)
         _kill_group(self._worker, grace=0.5)
+        if self._worker is not None:
+            for pipe in (self._worker.stdin, self._worker.stdout):
+                if pipe is not None:
+                    pipe.close()
         self._worker = None
         while self._procs:
             _kill_group(self._procs.pop())

@@ -1,0 +1,137 @@
+"""End to end: the real program under Xvfb and openbox, driven by X input, read through AT-SPI."""
+import datetime
+import os
+import subprocess
+import unittest
+
+from harness import Desktop
+from quadrix_e2e import JAPANESE, GameScreen, install_copy
+
+REPEATED = "同じ数字を使ってはいけません"
+WIN = "正解です。"
+SAVE_FAILED = "何らかのエラーが発生し、レコードデータを保存することができませんでした。"
+
+
+class GameEndToEnd(unittest.TestCase):
+    def setUp(self):
+        self.folder = install_copy()
+        self.exe = os.path.join(self.folder, "quadrix")
+        self.record = os.path.join(self.folder, "Record.dat")
+        self.desktop = Desktop()
+        self.d = self.desktop.__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+
+    def start(self):
+        return self.d.start(self.exe, cwd="/", env=JAPANESE)
+
+    def start_round(self, app) -> GameScreen:
+        self.d.click_node(app.find(description="cmdStart"))
+        game = GameScreen(self.d, app)
+        app.wait_for(lambda: not app.find_all(description="frmIndex"), 5, "the title window to go")
+        return game
+
+    def test_a_won_round_enters_the_ranking_and_survives_a_restart(self):
+        app = self.start()
+        app.find(description="frmIndex")
+        self.assertFalse(os.path.exists(self.record), "no file before the first save")
+        app.no_message_box(timeout=0.5)
+
+        game = self.start_round(app)
+        self.assertEqual(game.shown_digits(), (0, 0, 0, 0))
+        self.assertEqual(app.text(game.count), "現在0回")
+        self.assertEqual(app.text(game.result), "H  :B ")
+        self.d.key("Return")
+        app.dismiss_message_box(REPEATED)
+        self.assertEqual(app.text(game.count), "現在0回")
+
+        guess, attempts = game.solve(game.enter_from_cursor_zero)
+        app.dismiss_message_box(WIN)
+
+        name_box = app.find(description="txtName")
+        self.d.type("Ｑ太郎x")  # the fourth character is refused
+        app.wait_text(name_box, "Ｑ太郎")
+        self.d.key("Return")
+
+        app.find(description="frmRecord")
+        self.assertEqual(app.text(app.find(description="lblName(0)")), "Ｑ太郎")
+        self.assertEqual(app.text(app.find(description="lblScore(0)")), f"{attempts:03d}回")
+        self.assertEqual(app.text(app.find(description="lblDate(0)")), datetime.date.today().strftime("%Y/%m/%d"))
+        for i in range(1, 5):
+            self.assertEqual(app.text(app.find(description=f"lblName({i})")), "---")
+            self.assertEqual(app.text(app.find(description=f"lblDate({i})")), "2004/03/01")
+        self.assertEqual(os.path.getsize(self.record), (12 + 6) + 4 * 15)
+        self.assertFalse(app.find_all(description="frmGame"))
+
+        self.d.click_node(app.find(description="cmdClose"))
+        app.find(description="frmIndex")
+        game = self.start_round(app)
+        self.assertEqual(game.shown_digits(), guess, "the next round starts from the winning guess")
+        self.assertEqual(app.text(game.count), "現在0回")
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+        app = self.start()
+        self.d.click_node(app.find(description="cmdRecord"))
+        self.assertEqual(app.text(app.find(description="lblName(0)")), "Ｑ太郎")
+        self.assertEqual(app.text(app.find(description="lblScore(0)")), f"{attempts:03d}回")
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+    def test_mouse_buttons_edit_digits(self):
+        app = self.start()
+        game = self.start_round(app)
+        self.d.click_node(game.digits[2])  # left: up
+        self.d.click_node(game.digits[2])
+        self.d.click_node(game.digits[1], button=3)  # right: down
+        self.d.click_node(game.digits[0], button=2)  # middle: selects only
+        app.wait_for(lambda: game.shown_digits() == (0, 9, 2, 0), 5, "digits 0 9 2 0")
+        self.d.key("Up")  # the middle click moved the cursor to the first digit
+        app.wait_for(lambda: game.shown_digits() == (1, 9, 2, 0), 5, "digits 1 9 2 0")
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+        self.assertFalse(os.path.exists(self.record))
+
+    def test_closing_the_title_window_ends_the_program(self):
+        app = self.start()
+        app.close("QUADRIX")
+        self.assertEqual(app.wait_exit(10), 0)
+        self.assertFalse(os.path.exists(self.record))
+
+    def test_closing_the_game_window_during_a_round_ends_the_program(self):
+        app = self.start()
+        game = self.start_round(app)
+        game.enter_from_cursor_zero((1, 2, 3, 4))
+        game.judge()
+        app.close("QUADRIX")
+        self.assertEqual(app.wait_exit(10), 0)
+        self.assertFalse(os.path.exists(self.record))
+
+    def test_a_save_that_fails_is_reported_once_and_the_entry_still_shows(self):
+        if os.geteuid() != 0:
+            self.skipTest("a read-only bind mount needs root")
+        mounted = subprocess.run(["mount", "--bind", self.folder, self.folder], capture_output=True)
+        if mounted.returncode != 0:
+            self.skipTest(f"bind mounts are not allowed here: {mounted.stderr!r}")
+        self.addCleanup(subprocess.run, ["umount", self.folder], capture_output=True)
+        remounted = subprocess.run(["mount", "-o", "remount,ro,bind", self.folder], capture_output=True)
+        if remounted.returncode != 0:
+            self.skipTest(f"read-only remount is not allowed here: {remounted.stderr!r}")
+
+        app = self.start()
+        game = self.start_round(app)
+        game.solve(game.enter_with_mouse)
+        app.dismiss_message_box(WIN)
+        app.find(description="txtName")
+        self.d.type("ABC")
+        self.d.key("Return")
+        app.dismiss_message_box(SAVE_FAILED)
+        app.find(description="frmRecord")
+        app.no_message_box(timeout=2)
+        self.assertEqual(app.text(app.find(description="lblName(0)")), "ABC")
+        self.assertFalse(os.path.exists(self.record))
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
