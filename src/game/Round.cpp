@@ -3,6 +3,7 @@
 
 #include "platform/RandomSource.h"
 
+#include <cstdio>
 #include <limits>
 
 void Round::MakeNumber(RandomSource& random)
@@ -72,10 +73,9 @@ Round::Judged Round::Judgment(std::int16_t& attempts) const
         ++attempts;
 
     result.outcome = Outcome::Scored;
-    result.text = "H";
-    result.text += std::to_string(result.hits);
-    result.text += " :B";
-    result.text += std::to_string(result.blows);
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "H%d :B%d", result.hits, result.blows);
+    result.text.assign(text, static_cast<std::size_t>(length));
     result.wins = result.hits == Positions;
     return result;
 }
