@@ -1,31 +1,19 @@
 // Labels, lines and rectangles.
 #include "forms/Controls.h"
 
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace forms {
 
-namespace {
-
-// The Windows face where the machine has it, else its free equivalent. Checked against the installed
-// families: asked for by name, fontconfig would quietly substitute an unrelated Latin face.
-QString ResolveFace(FontFace face)
-{
-    static const QStringList installed = QFontDatabase::families();
-    static const QString gothic = installed.contains(QStringLiteral("ＭＳ Ｐゴシック")) ? QStringLiteral("ＭＳ Ｐゴシック")
-                                                                                         : QStringLiteral("IPAPGothic");
-    static const QString mincho = installed.contains(QStringLiteral("ＭＳ Ｐ明朝")) ? QStringLiteral("ＭＳ Ｐ明朝")
-                                                                                    : QStringLiteral("IPAPMincho");
-    return face == FontFace::PMincho ? mincho : gothic;
-}
-
-} // namespace
-
 QFont MakeFont(const FontSpec& spec)
 {
-    QFont font(ResolveFace(spec.face));
+    QFont font;
+    // The Windows face where the machine has one, else its free equivalent.
+    if (spec.face == FontFace::PMincho)
+        font.setFamilies({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")});
+    else
+        font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
     font.setPointSizeF(spec.points);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);

@@ -71,6 +71,7 @@ void Form::Show()
     if (!placed_)
         Place();
     window_->show();
+    WindowModel::FormShown(this);
     window_->raise();
     window_->activateWindow();
     FocusFirstControl();
@@ -94,6 +95,7 @@ void Form::Hide()
     if (!window_)
         return;
     window_->hide();
+    WindowModel::FormHidden(this);
     if (modalLoop_)
         modalLoop_->quit();
 }

@@ -21,11 +21,11 @@ void FakeMessages::Show(const QString& text)
 
 double ScriptedRandom::Next()
 {
-    if (!values_.empty()) {
-        last_ = values_.front();
-        values_.pop_front();
-    }
-    return last_;
+    if (values_.empty()) // past the script: step through the digits, so a draw always ends
+        return (fallback_++ % 10) / 10.0 + 0.05;
+    const double value = values_.front();
+    values_.pop_front();
+    return value;
 }
 
 std::deque<double> DrawsFor(std::initializer_list<int> code)

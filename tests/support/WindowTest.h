@@ -19,7 +19,7 @@ public:
     std::function<void(const QString&)> onShow;
 };
 
-// Draws the given values in order, then repeats the last; Reseed counts calls.
+// Draws the given values in order, then 0, 1, 2, ... as digits; Reseed counts calls.
 class ScriptedRandom final : public RandomSource {
 public:
     explicit ScriptedRandom(std::deque<double> values) : values_(std::move(values)) {}
@@ -29,7 +29,7 @@ public:
 
 private:
     std::deque<double> values_;
-    double last_ = 0.0;
+    int fallback_ = 0;
 };
 
 // The draws that make `code` the secret: one value per digit.
