@@ -47,7 +47,9 @@ fi
 work=$(mktemp -d /tmp/quadrix-bench.XXXXXX)
 xvfb_pid=""
 wm_pid=""
+bus_pid=""
 cleanup() {
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -84,6 +86,15 @@ if [ -z "${DISPLAY:-}" ]; then
 else
   session="DISPLAY=$DISPLAY"
 fi
+# A desktop session has a session bus; without one Qt would start dbus-launch on its first
+# accessibility query, a cost no real desktop pays.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus_info")
+  bus_pid=$(sed -n 2p <<<"$bus_info")
+  export DBUS_SESSION_BUS_ADDRESS
+  session="$session + session bus"
+fi
 export QT_QPA_PLATFORM=xcb
 # A fresh home, so the game neither reads nor writes the user's own settings and records.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
@@ -94,10 +105,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # measure NAME EXTRA_ARGS...: one start of program NAME; appends its figures to $work/NAME.*
 measure() {
   local name=$1; shift
-  local prog=$game
-  [ "$name" = bare ] && prog=$bare
+  local prog=("$game")
+  [ "$name" = bare ] && prog=("$bare")
+  [ "$name" = text ] && prog=("$bare" --text)
   local out
-  if ! out=$("$watch" --log "$work/$name.log" "$@" -- "$prog" 2>>"$work/$name.log"); then
+  if ! out=$("$watch" --log "$work/$name.log" "$@" -- "${prog[@]}" 2>>"$work/$name.log"); then
     echo "startup.sh: a run of $name failed: $(tail -n 1 "$work/$name.log")" >&2
     return
   fi
@@ -109,13 +121,14 @@ measure() {
 # Warm-up starts fill the page cache and the fontconfig cache; their figures are discarded.
 "$watch" --rss-after 0 -- "$game" >/dev/null 2>&1
 "$watch" --rss-after 0 -- "$bare" >/dev/null 2>&1
+"$watch" --rss-after 0 -- "$bare" --text >/dev/null 2>&1
 
 # Interleaved, alternating which goes first, so drift in the machine's load hits both alike.
 for ((r = 1; r <= runs; r++)); do
   extra=(--rss-after "$rss_after_ms")
   # Idle CPU needs a long quiet stretch, so only the first round measures it.
   [ "$r" = 1 ] && extra+=(--cpu-for "$cpu_for_ms")
-  if ((r % 2)); then order="game bare"; else order="bare game"; fi
+  if ((r % 2)); then order="game bare text"; else order="text bare game"; fi
   for name in $order; do measure "$name" "${extra[@]}"; done
 done
 
@@ -137,12 +150,13 @@ mib() {
 gs=$(median "$work/game.startup_ms"); bs=$(median "$work/bare.startup_ms")
 gr=$(median "$work/game.rss_kb");     br=$(median "$work/bare.rss_kb")
 gc=$(median "$work/game.cpu_pct");    bc=$(median "$work/bare.cpu_pct")
+ts=$(median "$work/text.startup_ms"); tr=$(median "$work/text.rss_kb")
 
 echo
 echo "Start-up benchmark: $runs runs each, medians ($session)"
-printf '%-30s %14s %14s %8s\n' "" "$game_label" "bare window" "ratio"
-printf '%-30s %14s %14s %8s\n' "first window shown (ms)" "$gs" "$bs" "$(ratio "$gs" "$bs")"
-printf '%-30s %14s %14s %8s\n' "  range (ms)" "$(spread "$work/game.startup_ms")" "$(spread "$work/bare.startup_ms")" ""
-printf '%-30s %14s %14s %8s\n' "RSS $rss_after_ms ms after (MiB)" "$(mib "$gr")" "$(mib "$br")" "$(ratio "$gr" "$br")"
-printf '%-30s %14s %14s %8s\n' "idle CPU over $((cpu_for_ms / 1000)) s (%)" "$gc" "$bc" ""
+printf '%-30s %14s %14s %8s %16s %8s\n' "" "$game_label" "bare window" "ratio" "bare + JP label" "ratio"
+printf '%-30s %14s %14s %8s %16s %8s\n' "first window shown (ms)" "$gs" "$bs" "$(ratio "$gs" "$bs")" "$ts" "$(ratio "$gs" "$ts")"
+printf '%-30s %14s %14s %8s %16s %8s\n' "  range (ms)" "$(spread "$work/game.startup_ms")" "$(spread "$work/bare.startup_ms")" "" "$(spread "$work/text.startup_ms")" ""
+printf '%-30s %14s %14s %8s %16s %8s\n' "RSS $rss_after_ms ms after (MiB)" "$(mib "$gr")" "$(mib "$br")" "$(ratio "$gr" "$br")" "$(mib "$tr")" "$(ratio "$gr" "$tr")"
+printf '%-30s %14s %14s %8s %16s %8s\n' "idle CPU over $((cpu_for_ms / 1000)) s (%)" "$gc" "$bc" "" "" ""
 exit 0

@@ -1,4 +1,5 @@
 // QUADRIX: runs the start-up procedure, then the windows' events until the last window is gone.
+#include "forms/Controls.h"
 #include "forms/Form.h"
 #include "records/mdlMain.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The program ends by its own rule (no window loaded after a handler), not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Message boxes in the windows' own face, rather than a second font family loaded for them.
+    QApplication::setFont(forms::MakeFont(forms::FontSpec{}));
     mdlMain::Main();
     const int code = QApplication::exec();
     forms::DestroyAllForms();

@@ -18,6 +18,12 @@ QFont MakeFont(const FontSpec& spec)
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
+    // The fonts' own hinting: crisp like the classic desktop, and it spares the auto-hinter's scan of
+    // thousands of CJK glyphs at start-up.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    // Plain glyph runs, as the classic desktop drew them; spares loading the shaping engine for
+    // texts (Latin, kana, kanji) that read the same without it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

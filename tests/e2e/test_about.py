@@ -1,0 +1,120 @@
+"""End to end: the about window over the title window, its hover colours and its links."""
+import os
+import stat
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import Desktop
+from quadrix_e2e import install_copy
+
+NO_BROWSER = ["Microsoft InternetExplorer（Ver 5.0以上推進）がありません。",
+              "（弊団体まで連絡下されば適切な処置をします。）"]
+
+
+class AboutEndToEnd(unittest.TestCase):
+    def setUp(self):
+        self.folder = install_copy()
+        self.exe = os.path.join(self.folder, "quadrix")
+        self.stubs = tempfile.mkdtemp(prefix="quadrix-stub-")
+        self.calls = os.path.join(self.stubs, "calls")
+        self.desktop = Desktop()
+        self.d = self.desktop.__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+
+    def stub_handler(self, exit_code: int) -> dict:
+        """An xdg-open that notes how many arguments it got and the first, then exits as told."""
+        path = os.path.join(self.stubs, "xdg-open")
+        with open(path, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s|%s\\n" "$#" "$1" >> "{self.calls}"\nexit {exit_code}\n')
+        os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+        return {"PATH": self.stubs + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")}
+
+    def calls_made(self):
+        if not os.path.exists(self.calls):
+            return []
+        with open(self.calls, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+    def link_colours(self, node):
+        """Colours of the text pixels of a label, from a screenshot: 'blue', 'black' or both."""
+        shot = self.d.screenshot(os.path.join(self.d.artifacts_dir(), "about.png"))
+        x, y, w, h = node.extents
+        out = subprocess.run(["convert", shot, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "txt:-"],
+                             capture_output=True, text=True, check=True).stdout
+        seen = set()
+        for line in out.splitlines()[1:]:
+            rgb = line.split("(", 1)[1].split(")", 1)[0].split(",")[:3]
+            r, g, b = (int(float(v)) for v in rgb)
+            if b > 200 and r < 80 and g < 80:
+                seen.add("blue")
+            elif r < 60 and g < 60 and b < 60:
+                seen.add("black")
+        return seen
+
+    def open_about(self, app):
+        self.d.click_node(app.find(description="cmdVersion"))
+        app.find(description="frmVersion")
+        return app.find(description="lblHtml"), app.find(description="lblMail")
+
+    def test_links_light_up_and_reach_the_desktop_handler(self):
+        app = self.d.start(self.exe, cwd="/", env=self.stub_handler(0))
+        html, mail = self.open_about(app)
+
+        self.d.move(*html.center)
+        app.wait_for(lambda: self.link_colours(html) == {"blue"} and self.link_colours(mail) == {"black"}, 5,
+                     "the web link blue, the mail link black")
+        self.d.move(*mail.center)
+        app.wait_for(lambda: self.link_colours(mail) == {"blue"} and self.link_colours(html) == {"black"}, 5,
+                     "the mail link blue, the web link black")
+        label1 = app.find(description="Label1", window="バージョン情報")
+        self.d.move(*label1.center)
+        self.d.move(label1.center[0] + 3, label1.center[1])
+        app.wait_for(lambda: self.link_colours(mail) == {"blue"}, 5, "a plain label to leave the mail link blue")
+        window = app.find(description="frmVersion")
+        self.d.move(window.extents[0] + window.extents[2] - 5, window.extents[1] + 5)
+        app.wait_for(lambda: self.link_colours(mail) == {"black"} and self.link_colours(html) == {"black"}, 5,
+                     "the background to turn both links black")
+
+        self.d.click_node(html)
+        app.wait_for(lambda: self.calls_made(), 5, "the handler to be started")
+        self.d.click_node(mail)
+        app.wait_for(lambda: len(self.calls_made()) == 2, 5, "the handler to be started again")
+        calls = self.calls_made()
+        self.assertEqual(calls[0].split("|", 1)[0], "1")
+        self.assertTrue(calls[0].split("|", 1)[1].startswith("https://"), calls)
+        self.assertTrue(calls[1].split("|", 1)[1].startswith("mailto:"), calls)
+        app.no_message_box(timeout=1)
+
+        # The title window takes no input while the about window is open.
+        self.d.click_node(app.find(description="cmdRecord"))
+        time.sleep(0.5)
+        self.assertFalse(app.find_all(description="frmRecord"))
+        self.assertTrue(app.find_all(description="frmIndex"))
+
+        self.d.close_window("バージョン情報")
+        app.wait_for(lambda: not app.find_all(description="frmVersion"), 5, "the about window to close")
+        self.d.click_node(app.find(description="cmdRecord"))
+        app.find(description="frmRecord")
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+    def test_a_failing_handler_gives_the_two_line_message(self):
+        app = self.d.start(self.exe, cwd="/", env=self.stub_handler(1))
+        html, _ = self.open_about(app)
+        self.d.click_node(html)
+        box = app.find_message_box()
+        text = "\n".join(app.box_texts(box))
+        for line in NO_BROWSER:
+            self.assertIn(line, text)
+        app.dismiss_message_box()
+        self.assertTrue(app.find_all(description="frmVersion"), "the about window stays open")
+        self.d.close_window("バージョン情報")
+        app.wait_for(lambda: not app.find_all(description="frmVersion"), 5, "the about window to close")
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
