@@ -1,0 +1,137 @@
+// The five windows as created: size, frame, placement, icon, colours, fonts, focus order, default buttons.
+#include "forms/Controls.h"
+#include "forms/FormWindow.h"
+#include "support/WindowTest.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using forms::FormWindow;
+
+struct WindowCase {
+    const forms::WindowSpec& (*spec)();
+    const char* caption;
+    QSize client;
+    bool frameless;
+    bool dialog;
+    QStringList focusOrder;
+    const char* defaultButton;
+    QColor shapeFill; // invalid: no filled rectangle
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os)
+{
+    *os << c.spec().name.toStdString();
+}
+
+class Windows : public WindowTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(Windows, AsCreated)
+{
+    const WindowCase& c = GetParam();
+    FormWindow window(c.spec());
+    EXPECT_EQ(window.windowTitle(), c.caption);
+    EXPECT_EQ(window.size(), c.client);
+    // Fixed size, no minimise or maximise button.
+    EXPECT_EQ(window.minimumSize(), c.client);
+    EXPECT_EQ(window.maximumSize(), c.client);
+    EXPECT_FALSE(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(bool(window.windowFlags() & Qt::FramelessWindowHint), c.frameless);
+    EXPECT_EQ((window.windowFlags() & Qt::WindowType_Mask) == Qt::Dialog, c.dialog);
+
+    const QPixmap icon = window.windowIcon().pixmap(32, 32);
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_EQ(window.windowIcon().cacheKey(), FormWindow(forms::TitleWindowSpec()).windowIcon().cacheKey());
+
+    QStringList focus;
+    for (QWidget* w : window.focusOrder())
+        focus << w->objectName();
+    EXPECT_EQ(focus, c.focusOrder);
+    EXPECT_EQ(window.defaultButton() ? window.defaultButton()->objectName() : QString(), QString(c.defaultButton));
+
+    auto* shape = window.get<forms::ShapeControl>(QStringLiteral("Shape1"));
+    if (c.shapeFill.isValid()) {
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->fill(), c.shapeFill);
+        // Behind every other control, and covering the whole client area.
+        EXPECT_EQ(window.children().indexOf(shape), 0);
+        EXPECT_TRUE(shape->geometry().contains(window.rect()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Windows,
+    ::testing::Values(
+        WindowCase{forms::TitleWindowSpec, "QUADRIX", {373, 205}, false, false, {"cmdStart", "cmdRecord", "cmdVersion"}, "", QColor(0, 255, 255)},
+        WindowCase{forms::GameWindowSpec, "QUADRIX", {346, 152}, false, false, {"cmdJudg"}, "cmdJudg", QColor(255, 255, 0)},
+        WindowCase{forms::RecordWindowSpec, "成績", {398, 244}, false, true, {"cmdClose", "cmdErase"}, "", QColor(0, 255, 0)},
+        WindowCase{forms::NameDialogSpec, "ランクイン", {316, 160}, true, true, {"txtName", "cmdOK"}, "cmdOK", QColor()},
+        WindowCase{forms::AboutWindowSpec, "バージョン情報", {381, 169}, false, true, {}, "", QColor()}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.spec().name.toStdString(); });
+
+TEST_F(WindowTest, LabelsAreTransparentOverRectanglesAndOpaqueWhereListed)
+{
+    FormWindow title(forms::TitleWindowSpec());
+    EXPECT_TRUE(title.get<forms::Label>("Label1")->autoFillBackground());
+    EXPECT_FALSE(title.get<forms::Label>("Label2")->autoFillBackground());
+    FormWindow game(forms::GameWindowSpec());
+    EXPECT_FALSE(game.get<forms::Label>("lblNumber", 0)->autoFillBackground());
+    EXPECT_FALSE(game.get<forms::Label>("lblResult")->autoFillBackground());
+    FormWindow dialog(forms::NameDialogSpec());
+    EXPECT_TRUE(dialog.get<forms::Label>("Label1")->autoFillBackground());
+    EXPECT_TRUE(dialog.get<forms::Label>("Label1")->wordWrap());
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(255, 192, 192));
+    EXPECT_FALSE(dialog.get<forms::ShapeControl>("Shape1")->fill().has_value());
+}
+
+TEST_F(WindowTest, FontsAndGeometry)
+{
+    FormWindow game(forms::GameWindowSpec());
+    const QFont digit = game.get<forms::Label>("lblNumber", 3)->font();
+    EXPECT_EQ(digit.families(), (QStringList{"ＭＳ Ｐゴシック", "IPAPGothic"}));
+    EXPECT_DOUBLE_EQ(digit.pointSizeF(), 72.0);
+    EXPECT_DOUBLE_EQ(game.get<forms::Label>("lblResult")->font().pointSizeF(), 20.25);
+    EXPECT_DOUBLE_EQ(game.font().pointSizeF(), 9.0);
+    EXPECT_EQ(game.get<forms::Label>("lblNumber", 3)->geometry(), QRect(256, 16, 49, 93));
+
+    FormWindow about(forms::AboutWindowSpec());
+    const QFont heading = about.get<forms::Label>("Label1")->font();
+    EXPECT_EQ(heading.families().first(), "ＭＳ Ｐ明朝");
+    EXPECT_TRUE(heading.bold());
+    EXPECT_TRUE(heading.italic());
+    EXPECT_DOUBLE_EQ(heading.pointSizeF(), 21.75);
+    EXPECT_TRUE(about.get<forms::Label>("lblHtml")->font().underline());
+    EXPECT_EQ(about.get<forms::Label>("lblHtml")->cursor().shape(), Qt::UpArrowCursor);
+    const QRect notice = about.get<forms::Label>("Label4")->geometry();
+    EXPECT_EQ(notice.x() + notice.width(), about.width());
+
+    FormWindow records(forms::RecordWindowSpec());
+    for (int i = 0; i < 5; ++i) {
+        auto* date = records.get<forms::Label>("lblDate", i);
+        EXPECT_EQ(date->pos(), QPoint(204, 8 + 40 * i));
+        EXPECT_DOUBLE_EQ(date->font().pointSizeF(), 26.25);
+        EXPECT_EQ(records.get<forms::Label>("Label1", i)->Caption(), QString::number(i + 1));
+    }
+    FormWindow dialog(forms::NameDialogSpec());
+    EXPECT_EQ(dialog.get<QLineEdit>("txtName")->maxLength(), 3);
+}
+
+TEST_F(WindowTest, EscapeClicksNothing)
+{
+    FormWindow dialog(forms::NameDialogSpec());
+    int clicks = 0;
+    QObject::connect(dialog.defaultButton(), &QPushButton::clicked, [&] { ++clicks; });
+    bool closeRequested = false;
+    QObject::connect(&dialog, &FormWindow::closeRequested, [&] { closeRequested = true; });
+    dialog.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog.get<QLineEdit>("txtName"), &escape);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(closeRequested);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+} // namespace
