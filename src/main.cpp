@@ -1,6 +1,7 @@
 // QUADRIX: runs the start-up procedure, then the windows' events until the last window is gone.
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "forms/Icon.h"
 #include "records/mdlMain.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     // Message boxes in the windows' own face, rather than a second font family loaded for them.
     QApplication::setFont(forms::MakeFont(forms::FontSpec{}));
+    QApplication::setWindowIcon(forms::SharedIcon());
     mdlMain::Main();
     const int code = QApplication::exec();
     forms::DestroyAllForms();

@@ -91,7 +91,7 @@ WindowSpec MakeGameWindow()
     w.controls.push_back(Shape(0, 0, 5235, 2355, QColor(255, 255, 0), 4));
     for (int i = 0; i < 4; ++i)
         w.controls.push_back(Label(QStringLiteral("lblNumber"), i, QStringLiteral("0"), 420 + 1140 * i, 240, 735, 1395,
-                                   Gothic(72), Transparent | AppearanceA, i));
+                                   Gothic(72), Transparent | AppearanceA | HalfWidthDigits, i));
     w.controls.push_back(Button(QStringLiteral("cmdJudg"), QStringLiteral("判定"), 3060, 1860, 1935, 375, DefaultButton, 4));
     w.controls.push_back(Label(QStringLiteral("lblResult"), -1, QStringLiteral("H  :B "), 300, 1800, 1395, 435, Gothic(20.25),
                                Transparent | AppearanceA, 5));
@@ -128,7 +128,7 @@ WindowSpec MakeRecordWindow()
     w.controls.push_back(Shape(0, 0, 6015, 3675, QColor(0, 255, 0), 4));
     const int placeTabs[] = {4, 7, 8, 9, 10};
     const int nameTabs[] = {1, 2, 3, 5, 6};
-    const unsigned rowFlags = Transparent | AutoSize;
+    const unsigned rowFlags = Transparent | AutoSize | HalfWidthDigits;
     for (int i = 0; i < 5; ++i) {
         const int top = 120 + 600 * i;
         w.controls.push_back(Label(QStringLiteral("Label1"), i, QString::number(i + 1), 180, top, 270, 525, Gothic(26.25), rowFlags, placeTabs[i]));

@@ -32,6 +32,7 @@ enum ControlFlag : unsigned {
     DefaultButton = 1u << 3, // clicked by Enter anywhere in its window
     WordWrap = 1u << 4,
     UpArrowCursor = 1u << 5,
+    HalfWidthDigits = 1u << 6, // digits at most half an em wide, as the boxes were laid out for
 };
 
 struct ControlSpec {

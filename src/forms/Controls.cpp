@@ -39,6 +39,8 @@ Label::Label(const ControlSpec& spec, QWidget* parent)
     setGeometry(spec.pixelRect());
     if (spec.font.face != FontFace::Default || spec.font.underline || spec.font.bold || spec.font.italic)
         setFont(MakeFont(spec.font));
+    if (spec.flags & HalfWidthDigits)
+        NarrowDigits();
     if (!(spec.flags & Transparent))
         setAutoFillBackground(true);
     if (spec.flags & AppearanceA) {
@@ -50,6 +52,20 @@ Label::Label(const ControlSpec& spec, QWidget* parent)
     if (spec.flags & UpArrowCursor)
         setCursor(Qt::UpArrowCursor);
     SetCaption(spec.text);
+}
+
+void Label::NarrowDigits()
+{
+    // The classic face draws digits half an em wide, and these boxes leave no more room; the free
+    // face's digits are wider, so it is condensed to that width.
+    QFont narrowed = font();
+    const QFontMetricsF metrics(narrowed);
+    const qreal halfEm = QFontInfo(narrowed).pixelSize() / 2.0;
+    const qreal digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    if (digit > halfEm) {
+        narrowed.setStretch(static_cast<int>(100.0 * halfEm / digit));
+        setFont(narrowed);
+    }
 }
 
 void Label::SetCaption(const QString& text)

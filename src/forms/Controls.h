@@ -35,6 +35,7 @@ protected:
 
 private:
     void FitToText();
+    void NarrowDigits();
 
     bool autoSize_ = false;
     bool pressed_ = false;
