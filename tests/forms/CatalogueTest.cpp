@@ -4,6 +4,7 @@
 #include "support/WindowTest.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +118,30 @@ TEST_F(WindowTest, FontsAndGeometry)
     }
     FormWindow dialog(forms::NameDialogSpec());
     EXPECT_EQ(dialog.get<QLineEdit>("txtName")->maxLength(), 3);
+}
+
+// The boxes were laid out for digits half an em wide; whatever face is installed, the texts fit them.
+TEST_F(WindowTest, DigitsFitTheirBoxes)
+{
+    FormWindow game(forms::GameWindowSpec());
+    for (int i = 0; i < 4; ++i) {
+        auto* digit = game.get<forms::Label>("lblNumber", i);
+        for (QChar d : QStringLiteral("0123456789"))
+            EXPECT_LE(QFontMetrics(digit->font()).horizontalAdvance(d), digit->width()) << d.toLatin1();
+    }
+
+    FormWindow records(forms::RecordWindowSpec());
+    for (int i = 0; i < 5; ++i) {
+        auto* name = records.get<forms::Label>("lblName", i);
+        auto* score = records.get<forms::Label>("lblScore", i);
+        auto* date = records.get<forms::Label>("lblDate", i);
+        name->SetCaption("---");
+        score->SetCaption("999回");
+        date->SetCaption("2026/12/12");
+        EXPECT_LE(name->geometry().right(), score->x());
+        EXPECT_LE(score->geometry().right(), date->x());
+        EXPECT_LE(date->geometry().right(), records.width());
+    }
 }
 
 TEST_F(WindowTest, EscapeClicksNothing)
