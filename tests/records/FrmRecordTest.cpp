@@ -11,6 +11,7 @@
 
 #include <QFontMetrics>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -162,8 +163,24 @@ TEST_F(RecordsWindow, ClosingThroughTheWindowSystemEndsTheProgram)
 // environment only, so this cannot be set up from inside the C.UTF-8 run.
 TEST_F(RecordsWindow, JapaneseUserSeesJapaneseShortDates)
 {
-    if (!qgetenv("LANG").startsWith("ja"))
-        GTEST_SKIP() << "needs LANG=ja_JP.UTF-8";
+    if (!qgetenv("LANG").startsWith("ja")) {
+        // Qt takes the user's locale from the environment once per process: run this case again in a
+        // process of a Japanese user.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", "ja_JP.UTF-8");
+        env.remove("LC_ALL");
+        env.remove("LC_TIME");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=RecordsWindow.JapaneseUserSeesJapaneseShortDates"});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitCode(), 0) << output.constData();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+        return;
+    }
     ASSERT_EQ(QLocale::system().language(), QLocale::Japanese);
     mdlMain::Ranking[1].Date = 46368;
     mdlMain::Ranking[2].Date = kNaN;
