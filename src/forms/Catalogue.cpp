@@ -189,34 +189,11 @@ WindowSpec MakeAboutWindow()
 
 } // namespace
 
-const WindowSpec& TitleWindowSpec()
-{
-    static const WindowSpec spec = MakeTitleWindow();
-    return spec;
-}
-
-const WindowSpec& GameWindowSpec()
-{
-    static const WindowSpec spec = MakeGameWindow();
-    return spec;
-}
-
-const WindowSpec& RecordWindowSpec()
-{
-    static const WindowSpec spec = MakeRecordWindow();
-    return spec;
-}
-
-const WindowSpec& NameDialogSpec()
-{
-    static const WindowSpec spec = MakeNameDialog();
-    return spec;
-}
-
-const WindowSpec& AboutWindowSpec()
-{
-    static const WindowSpec spec = MakeAboutWindow();
-    return spec;
-}
+// Each table is built once, on first use, and kept.
+const WindowSpec& TitleWindowSpec() { static const WindowSpec spec = MakeTitleWindow(); return spec; }
+const WindowSpec& GameWindowSpec() { static const WindowSpec spec = MakeGameWindow(); return spec; }
+const WindowSpec& RecordWindowSpec() { static const WindowSpec spec = MakeRecordWindow(); return spec; }
+const WindowSpec& NameDialogSpec() { static const WindowSpec spec = MakeNameDialog(); return spec; }
+const WindowSpec& AboutWindowSpec() { static const WindowSpec spec = MakeAboutWindow(); return spec; }
 
 } // namespace forms

@@ -157,11 +157,10 @@ bool SaveRecordFile(const std::string& path, const RankTable& table)
         return false;
     }
 
-    // Make the rename itself durable. Some file systems cannot fsync a folder (EINVAL): nothing more to do there.
+    // Make the rename itself durable, as far as the file system allows: the new file is in place already,
+    // so this can no longer make the save fail.
     Fd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        return false;
-    if (!FsyncRetrying(folder.get()) && errno != EINVAL)
-        return false;
+    if (folder.get() >= 0)
+        FsyncRetrying(folder.get());
     return true;
 }

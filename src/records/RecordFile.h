@@ -15,6 +15,6 @@ enum class LoadOutcome {
 LoadOutcome LoadRecordFile(const std::string& path, RankTable& table);
 
 // Writes the table to a temporary file in the same folder, fsyncs it, renames it over path, then fsyncs the
-// folder. On failure returns false with the temporary file removed and the previous file untouched; the one
-// exception is a failed fsync of the folder, which returns false with the new file already in place.
+// folder. On failure returns false with the temporary file removed and the previous file untouched. Once the
+// rename is done the new file is in place and the save counts as done; the folder's fsync is best effort.
 bool SaveRecordFile(const std::string& path, const RankTable& table);
