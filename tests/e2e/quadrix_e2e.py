@@ -6,7 +6,7 @@ import shutil
 import tempfile
 import unittest
 
-from harness import Desktop
+from harness import Desktop, HarnessError
 
 EXE = os.environ.get("QUADRIX_EXE", "")
 
@@ -21,6 +21,19 @@ def install_copy() -> str:
     folder = tempfile.mkdtemp(prefix="quadrix-e2e-")
     shutil.copy2(EXE, os.path.join(folder, "quadrix"))
     return folder
+
+
+def click_until(desktop: Desktop, app, node, done, what: str, attempts: int = 3):
+    """Clicks a node until done() holds. A window that has just appeared is active for the window manager
+    a moment before it is for the program; a click in that moment can be lost, so the click is repeated
+    only when it had no effect."""
+    for attempt in range(attempts):
+        desktop.click_node(node)
+        try:
+            return app.wait_for(done, 2, what)
+        except HarnessError:
+            if attempt == attempts - 1:
+                raise
 
 
 class Solver:
@@ -50,6 +63,9 @@ class GameScreen:
         self.digits = [app.find(description=f"lblNumber({i})", window="QUADRIX") for i in range(4)]
         self.count = app.find(description="lblCount")
         self.result = app.find(description="lblResult")
+        # Input counts once the program itself has made the window active: its judge button has the focus.
+        judge = app.find(description="cmdJudg")
+        app.wait_for(lambda: "focused" in app.refresh(judge).states, 5, "the judge button to have the focus")
 
     def shown_digits(self):
         return tuple(int(self.app.text(n)) for n in self.digits)

@@ -7,7 +7,7 @@ import time
 import unittest
 
 from harness import Desktop
-from quadrix_e2e import install_copy
+from quadrix_e2e import click_until, install_copy
 
 NO_BROWSER = ["Microsoft InternetExplorer（Ver 5.0以上推進）がありません。",
               "（弊団体まで連絡下されば適切な処置をします。）"]
@@ -54,8 +54,8 @@ class AboutEndToEnd(unittest.TestCase):
         return seen
 
     def open_about(self, app):
-        self.d.click_node(app.find(description="cmdVersion"))
-        app.find(description="frmVersion")
+        click_until(self.d, app, app.find(description="cmdVersion"), lambda: app.find_all(description="frmVersion"),
+                    "the about window")
         return app.find(description="lblHtml"), app.find(description="lblMail")
 
     def test_links_light_up_and_reach_the_desktop_handler(self):
@@ -95,8 +95,8 @@ class AboutEndToEnd(unittest.TestCase):
 
         self.d.close_window("バージョン情報")
         app.wait_for(lambda: not app.find_all(description="frmVersion"), 5, "the about window to close")
-        self.d.click_node(app.find(description="cmdRecord"))
-        app.find(description="frmRecord")
+        click_until(self.d, app, app.find(description="cmdRecord"), lambda: app.find_all(description="frmRecord"),
+                    "the records window")
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
 

@@ -5,7 +5,7 @@ import subprocess
 import unittest
 
 from harness import Desktop
-from quadrix_e2e import JAPANESE, GameScreen, install_copy
+from quadrix_e2e import JAPANESE, GameScreen, click_until, install_copy
 
 REPEATED = "同じ数字を使ってはいけません"
 WIN = "正解です。"
@@ -25,10 +25,9 @@ class GameEndToEnd(unittest.TestCase):
         return self.d.start(self.exe, cwd="/", env=JAPANESE)
 
     def start_round(self, app) -> GameScreen:
-        self.d.click_node(app.find(description="cmdStart"))
-        game = GameScreen(self.d, app)
-        app.wait_for(lambda: not app.find_all(description="frmIndex"), 5, "the title window to go")
-        return game
+        click_until(self.d, app, app.find(description="cmdStart"), lambda: not app.find_all(description="frmIndex"),
+                    "the title window to go")
+        return GameScreen(self.d, app)
 
     def test_a_won_round_enters_the_ranking_and_survives_a_restart(self):
         app = self.start()
@@ -62,8 +61,8 @@ class GameEndToEnd(unittest.TestCase):
         self.assertEqual(os.path.getsize(self.record), (12 + 6) + 4 * 15)
         self.assertFalse(app.find_all(description="frmGame"))
 
-        self.d.click_node(app.find(description="cmdClose"))
-        app.find(description="frmIndex")
+        click_until(self.d, app, app.find(description="cmdClose"), lambda: app.find_all(description="frmIndex"),
+                    "the title window to come back")
         game = self.start_round(app)
         self.assertEqual(game.shown_digits(), guess, "the next round starts from the winning guess")
         self.assertEqual(app.text(game.count), "現在0回")
@@ -71,7 +70,8 @@ class GameEndToEnd(unittest.TestCase):
         self.assertEqual(app.wait_exit(10), 0)
 
         app = self.start()
-        self.d.click_node(app.find(description="cmdRecord"))
+        click_until(self.d, app, app.find(description="cmdRecord"), lambda: app.find_all(description="frmRecord"),
+                    "the records window")
         self.assertEqual(app.text(app.find(description="lblName(0)")), "Ｑ太郎")
         self.assertEqual(app.text(app.find(description="lblScore(0)")), f"{attempts:03d}回")
         app.close()

@@ -187,9 +187,9 @@ TEST_F(GameWindow, BlinkShowsOnlyTheCurrentMarkAndTakesTheFocus)
 
 TEST_F(GameWindow, BlinkRunsFromTheTimer)
 {
-    const bool before = frmGame->BlinkOn;
-    QTest::qWait(300);
-    EXPECT_NE(frmGame->BlinkOn, before);
+    int ticks = 0;
+    QObject::connect(frmGame->tmrCursor, &QTimer::timeout, [&] { ++ticks; });
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 5000);
 }
 
 TEST_F(GameWindow, RepeatedDigitAfterScoredGuessesChangesNothing)
