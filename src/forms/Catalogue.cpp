@@ -60,14 +60,20 @@ ControlSpec Shape(int l, int t, int w, int h, std::optional<QColor> fill, int ou
     return s;
 }
 
-WindowSpec MakeTitleWindow()
+WindowSpec Window(QString name, QString caption, int widthTwips, int heightTwips, Frame frame)
 {
     WindowSpec w;
-    w.name = QStringLiteral("frmIndex");
-    w.caption = QStringLiteral("QUADRIX");
-    w.clientWidthTwips = 5595;
-    w.clientHeightTwips = 3075;
-    w.frame = Frame::FixedSingle;
+    w.name = std::move(name);
+    w.caption = std::move(caption);
+    w.clientWidthTwips = widthTwips;
+    w.clientHeightTwips = heightTwips;
+    w.frame = frame;
+    return w;
+}
+
+WindowSpec MakeTitleWindow()
+{
+    WindowSpec w = Window(QStringLiteral("frmIndex"), QStringLiteral("QUADRIX"), 5595, 3075, Frame::FixedSingle);
     w.controls = {
         Shape(0, 0, 5895, 3375, QColor(0, 255, 255), 4),
         Label(QStringLiteral("Label1"), -1, QStringLiteral("QUADRIX"), 1140, 240, 3405, 720, Gothic(36), 0, 0),
@@ -81,12 +87,7 @@ WindowSpec MakeTitleWindow()
 
 WindowSpec MakeGameWindow()
 {
-    WindowSpec w;
-    w.name = QStringLiteral("frmGame");
-    w.caption = QStringLiteral("QUADRIX");
-    w.clientWidthTwips = 5190;
-    w.clientHeightTwips = 2280;
-    w.frame = Frame::FixedSingle;
+    WindowSpec w = Window(QStringLiteral("frmGame"), QStringLiteral("QUADRIX"), 5190, 2280, Frame::FixedSingle);
     w.keyPreview = true;
     w.controls.push_back(Shape(0, 0, 5235, 2355, QColor(255, 255, 0), 4));
     for (int i = 0; i < 4; ++i)
@@ -118,12 +119,7 @@ WindowSpec MakeGameWindow()
 
 WindowSpec MakeRecordWindow()
 {
-    WindowSpec w;
-    w.name = QStringLiteral("frmRecord");
-    w.caption = QStringLiteral("成績");
-    w.clientWidthTwips = 5970;
-    w.clientHeightTwips = 3660;
-    w.frame = Frame::FixedDialog;
+    WindowSpec w = Window(QStringLiteral("frmRecord"), QStringLiteral("成績"), 5970, 3660, Frame::FixedDialog);
     w.inTaskbar = false;
     w.controls.push_back(Shape(0, 0, 6015, 3675, QColor(0, 255, 0), 4));
     const int placeTabs[] = {4, 7, 8, 9, 10};
@@ -143,12 +139,7 @@ WindowSpec MakeRecordWindow()
 
 WindowSpec MakeNameDialog()
 {
-    WindowSpec w;
-    w.name = QStringLiteral("frmText");
-    w.caption = QStringLiteral("ランクイン");
-    w.clientWidthTwips = 4740;
-    w.clientHeightTwips = 2400;
-    w.frame = Frame::None;
+    WindowSpec w = Window(QStringLiteral("frmText"), QStringLiteral("ランクイン"), 4740, 2400, Frame::None);
     w.inTaskbar = false;
     w.background = QColor(255, 192, 192);
     // Outline only: the pink window shows inside the frame.
@@ -166,12 +157,7 @@ WindowSpec MakeNameDialog()
 
 WindowSpec MakeAboutWindow()
 {
-    WindowSpec w;
-    w.name = QStringLiteral("frmVersion");
-    w.caption = QStringLiteral("バージョン情報");
-    w.clientWidthTwips = 5715;
-    w.clientHeightTwips = 2535;
-    w.frame = Frame::FixedDialog;
+    WindowSpec w = Window(QStringLiteral("frmVersion"), QStringLiteral("バージョン情報"), 5715, 2535, Frame::FixedDialog);
     w.centred = false;
     w.inTaskbar = false;
     w.controls = {
