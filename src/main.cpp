@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     // The program ends by its own rule (no window loaded after a handler), not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     // Message boxes in the windows' own face, rather than a second font family loaded for them.
-    QApplication::setFont(forms::MakeFont(forms::FontSpec{}));
+    QApplication::setFont(forms::MakeFont(forms::FontStyle{}));
     QApplication::setWindowIcon(forms::SharedIcon());
     mdlMain::Main();
     const int code = QApplication::exec();

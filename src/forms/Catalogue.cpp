@@ -3,12 +3,12 @@
 
 namespace forms {
 
-QString ControlSpec::key() const
+QString ControlLayout::key() const
 {
     return index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(index) : name;
 }
 
-QRect ControlSpec::pixelRect() const
+QRect ControlLayout::pixelRect() const
 {
     if (kind == ControlKind::Line)
         return QRect(QPoint(Px(a), Px(b)), QPoint(Px(c), Px(d)));
@@ -17,21 +17,21 @@ QRect ControlSpec::pixelRect() const
 
 namespace {
 
-const FontSpec kDefault{};
+const FontStyle kDefault{};
 
-FontSpec Gothic(double points, bool underline = false)
+FontStyle Gothic(double points, bool underline = false)
 {
-    return FontSpec{FontFace::PGothic, points, false, false, underline};
+    return FontStyle{FontFace::PGothic, points, false, false, underline};
 }
 
-FontSpec MinchoBoldItalic(double points)
+FontStyle MinchoBoldItalic(double points)
 {
-    return FontSpec{FontFace::PMincho, points, true, true, false};
+    return FontStyle{FontFace::PMincho, points, true, true, false};
 }
 
-ControlSpec Label(QString name, int index, QString text, int l, int t, int w, int h, FontSpec font, unsigned flags, int tab)
+ControlLayout Label(QString name, int index, QString text, int l, int t, int w, int h, FontStyle font, unsigned flags, int tab)
 {
-    ControlSpec s;
+    ControlLayout s;
     s.name = std::move(name);
     s.index = index;
     s.kind = ControlKind::Label;
@@ -43,26 +43,26 @@ ControlSpec Label(QString name, int index, QString text, int l, int t, int w, in
     return s;
 }
 
-ControlSpec Button(QString name, QString text, int l, int t, int w, int h, unsigned flags, int tab)
+ControlLayout Button(QString name, QString text, int l, int t, int w, int h, unsigned flags, int tab)
 {
-    ControlSpec s = Label(std::move(name), -1, std::move(text), l, t, w, h, kDefault, flags, tab);
+    ControlLayout s = Label(std::move(name), -1, std::move(text), l, t, w, h, kDefault, flags, tab);
     s.kind = ControlKind::CommandButton;
     return s;
 }
 
 // A decorative rectangle, laid behind every other control of its window.
-ControlSpec Shape(int l, int t, int w, int h, std::optional<QColor> fill, int outlinePx)
+ControlLayout Shape(int l, int t, int w, int h, std::optional<QColor> fill, int outlinePx)
 {
-    ControlSpec s = Label(QStringLiteral("Shape1"), -1, {}, l, t, w, h, kDefault, 0, -1);
+    ControlLayout s = Label(QStringLiteral("Shape1"), -1, {}, l, t, w, h, kDefault, 0, -1);
     s.kind = ControlKind::Shape;
     s.fill = fill;
     s.lineWidthPx = outlinePx;
     return s;
 }
 
-WindowSpec Window(QString name, QString caption, int widthTwips, int heightTwips, Frame frame)
+WindowLayout Window(QString name, QString caption, int widthTwips, int heightTwips, Frame frame)
 {
-    WindowSpec w;
+    WindowLayout w;
     w.name = std::move(name);
     w.caption = std::move(caption);
     w.clientWidthTwips = widthTwips;
@@ -71,9 +71,9 @@ WindowSpec Window(QString name, QString caption, int widthTwips, int heightTwips
     return w;
 }
 
-WindowSpec MakeTitleWindow()
+WindowLayout MakeTitleWindow()
 {
-    WindowSpec w = Window(QStringLiteral("frmIndex"), QStringLiteral("QUADRIX"), 5595, 3075, Frame::FixedSingle);
+    WindowLayout w = Window(QStringLiteral("frmIndex"), QStringLiteral("QUADRIX"), 5595, 3075, Frame::FixedSingle);
     w.controls = {
         Shape(0, 0, 5895, 3375, QColor(0, 255, 255), 4),
         Label(QStringLiteral("Label1"), -1, QStringLiteral("QUADRIX"), 1140, 240, 3405, 720, Gothic(36), 0, 0),
@@ -85,9 +85,9 @@ WindowSpec MakeTitleWindow()
     return w;
 }
 
-WindowSpec MakeGameWindow()
+WindowLayout MakeGameWindow()
 {
-    WindowSpec w = Window(QStringLiteral("frmGame"), QStringLiteral("QUADRIX"), 5190, 2280, Frame::FixedSingle);
+    WindowLayout w = Window(QStringLiteral("frmGame"), QStringLiteral("QUADRIX"), 5190, 2280, Frame::FixedSingle);
     w.keyPreview = true;
     w.controls.push_back(Shape(0, 0, 5235, 2355, QColor(255, 255, 0), 4));
     for (int i = 0; i < 4; ++i)
@@ -98,12 +98,12 @@ WindowSpec MakeGameWindow()
                                Transparent | AppearanceA, 5));
     w.controls.push_back(Label(QStringLiteral("lblCount"), -1, QStringLiteral("現在　回目"), 1800, 2040, 840, 180, kDefault,
                                Transparent | AutoSize, 6));
-    ControlSpec timer;
+    ControlLayout timer;
     timer.name = QStringLiteral("tmrCursor");
     timer.kind = ControlKind::Timer;
     w.controls.push_back(timer);
     for (int i = 0; i < 4; ++i) {
-        ControlSpec line;
+        ControlLayout line;
         line.name = QStringLiteral("linCursor");
         line.index = i;
         line.kind = ControlKind::Line;
@@ -117,9 +117,9 @@ WindowSpec MakeGameWindow()
     return w;
 }
 
-WindowSpec MakeRecordWindow()
+WindowLayout MakeRecordWindow()
 {
-    WindowSpec w = Window(QStringLiteral("frmRecord"), QStringLiteral("成績"), 5970, 3660, Frame::FixedDialog);
+    WindowLayout w = Window(QStringLiteral("frmRecord"), QStringLiteral("成績"), 5970, 3660, Frame::FixedDialog);
     w.inTaskbar = false;
     w.controls.push_back(Shape(0, 0, 6015, 3675, QColor(0, 255, 0), 4));
     const int placeTabs[] = {4, 7, 8, 9, 10};
@@ -137,9 +137,9 @@ WindowSpec MakeRecordWindow()
     return w;
 }
 
-WindowSpec MakeNameDialog()
+WindowLayout MakeNameDialog()
 {
-    WindowSpec w = Window(QStringLiteral("frmText"), QStringLiteral("ランクイン"), 4740, 2400, Frame::None);
+    WindowLayout w = Window(QStringLiteral("frmText"), QStringLiteral("ランクイン"), 4740, 2400, Frame::None);
     w.inTaskbar = false;
     w.background = QColor(255, 192, 192);
     // Outline only: the pink window shows inside the frame.
@@ -147,7 +147,7 @@ WindowSpec MakeNameDialog()
     w.controls.push_back(Label(QStringLiteral("Label1"), -1,
                                QStringLiteral("おめでとうございます。ランクインする事ができました。名前を入力してください。（3文字以内）"),
                                240, 180, 4215, 435, kDefault, AppearanceA | WordWrap, 0));
-    ControlSpec name = Label(QStringLiteral("txtName"), -1, {}, 1500, 720, 1695, 795, Gothic(36), 0, 1);
+    ControlLayout name = Label(QStringLiteral("txtName"), -1, {}, 1500, 720, 1695, 795, Gothic(36), 0, 1);
     name.kind = ControlKind::TextBox;
     name.maxLength = 3;
     w.controls.push_back(name);
@@ -155,9 +155,9 @@ WindowSpec MakeNameDialog()
     return w;
 }
 
-WindowSpec MakeAboutWindow()
+WindowLayout MakeAboutWindow()
 {
-    WindowSpec w = Window(QStringLiteral("frmVersion"), QStringLiteral("バージョン情報"), 5715, 2535, Frame::FixedDialog);
+    WindowLayout w = Window(QStringLiteral("frmVersion"), QStringLiteral("バージョン情報"), 5715, 2535, Frame::FixedDialog);
     w.centred = false;
     w.inTaskbar = false;
     w.controls = {
@@ -176,10 +176,10 @@ WindowSpec MakeAboutWindow()
 } // namespace
 
 // Each table is built once, on first use, and kept.
-const WindowSpec& TitleWindowSpec() { static const WindowSpec spec = MakeTitleWindow(); return spec; }
-const WindowSpec& GameWindowSpec() { static const WindowSpec spec = MakeGameWindow(); return spec; }
-const WindowSpec& RecordWindowSpec() { static const WindowSpec spec = MakeRecordWindow(); return spec; }
-const WindowSpec& NameDialogSpec() { static const WindowSpec spec = MakeNameDialog(); return spec; }
-const WindowSpec& AboutWindowSpec() { static const WindowSpec spec = MakeAboutWindow(); return spec; }
+const WindowLayout& TitleWindowLayout() { static const WindowLayout entry = MakeTitleWindow(); return entry; }
+const WindowLayout& GameWindowLayout() { static const WindowLayout entry = MakeGameWindow(); return entry; }
+const WindowLayout& RecordWindowLayout() { static const WindowLayout entry = MakeRecordWindow(); return entry; }
+const WindowLayout& NameDialogLayout() { static const WindowLayout entry = MakeNameDialog(); return entry; }
+const WindowLayout& AboutWindowLayout() { static const WindowLayout entry = MakeAboutWindow(); return entry; }
 
 } // namespace forms

@@ -17,7 +17,7 @@ enum class ControlKind { Label, CommandButton, TextBox, Line, Shape, Timer };
 enum class FontFace { Default, PGothic, PMincho };
 enum class Frame { FixedSingle, FixedDialog, None };
 
-struct FontSpec {
+struct FontStyle {
     FontFace face = FontFace::Default;
     double points = 9.0;
     bool bold = false;
@@ -35,14 +35,14 @@ enum ControlFlag : unsigned {
     HalfWidthDigits = 1u << 6, // digits at most half an em wide, as the boxes were laid out for
 };
 
-struct ControlSpec {
+struct ControlLayout {
     QString name;
     int index = -1; // member of a control array when >= 0
     ControlKind kind = ControlKind::Label;
     QString text;
     // Left, Top, Width, Height in twips; for a line X1, Y1, X2, Y2.
     int a = 0, b = 0, c = 0, d = 0;
-    FontSpec font;
+    FontStyle font;
     unsigned flags = 0;
     int tabIndex = -1;
     int lineWidthPx = 1;           // lines and shape outlines
@@ -54,7 +54,7 @@ struct ControlSpec {
     QRect pixelRect() const; // for a line, its end points are pixelRect().topLeft() and bottomRight()
 };
 
-struct WindowSpec {
+struct WindowLayout {
     QString name;
     QString caption;
     int clientWidthTwips = 0;
@@ -64,16 +64,16 @@ struct WindowSpec {
     bool inTaskbar = true;
     bool keyPreview = false;
     std::optional<QColor> background; // default dialog colour when empty
-    std::vector<ControlSpec> controls;
+    std::vector<ControlLayout> controls;
 
     QSize clientSizePx() const { return {Px(clientWidthTwips), Px(clientHeightTwips)}; }
 };
 
-const WindowSpec& TitleWindowSpec();   // frmIndex
-const WindowSpec& GameWindowSpec();    // frmGame
-const WindowSpec& RecordWindowSpec();  // frmRecord
-const WindowSpec& NameDialogSpec();    // frmText
-const WindowSpec& AboutWindowSpec();   // frmVersion
+const WindowLayout& TitleWindowLayout();   // frmIndex
+const WindowLayout& GameWindowLayout();    // frmGame
+const WindowLayout& RecordWindowLayout();  // frmRecord
+const WindowLayout& NameDialogLayout();    // frmText
+const WindowLayout& AboutWindowLayout();   // frmVersion
 
 // Texts of the maker's notices and links, shown in the title and about windows.
 namespace maker {

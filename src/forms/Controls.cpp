@@ -6,18 +6,18 @@
 
 namespace forms {
 
-QFont MakeFont(const FontSpec& spec)
+QFont MakeFont(const FontStyle& entry)
 {
     QFont font;
     // The Windows face where the machine has one, else its free equivalent.
-    if (spec.face == FontFace::PMincho)
+    if (entry.face == FontFace::PMincho)
         font.setFamilies({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")});
     else
         font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
-    font.setPointSizeF(spec.points);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setPointSizeF(entry.points);
+    font.setBold(entry.bold);
+    font.setItalic(entry.italic);
+    font.setUnderline(entry.underline);
     // The fonts' own hinting: crisp like the classic desktop, and it spares the auto-hinter's scan of
     // thousands of CJK glyphs at start-up.
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -27,31 +27,31 @@ QFont MakeFont(const FontSpec& spec)
     return font;
 }
 
-Label::Label(const ControlSpec& spec, QWidget* parent)
+Label::Label(const ControlLayout& entry, QWidget* parent)
     : QLabel(parent)
-    , autoSize_(spec.flags & AutoSize)
+    , autoSize_(entry.flags & AutoSize)
 {
     // Names come from the ranking file: never interpret them as markup.
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setIndent(0); // Qt would indent framed text by half an "x"
     setFocusPolicy(Qt::NoFocus);
-    setGeometry(spec.pixelRect());
-    if (spec.font.face != FontFace::Default || spec.font.underline || spec.font.bold || spec.font.italic)
-        setFont(MakeFont(spec.font));
-    if (spec.flags & HalfWidthDigits)
+    setGeometry(entry.pixelRect());
+    if (entry.font.face != FontFace::Default || entry.font.underline || entry.font.bold || entry.font.italic)
+        setFont(MakeFont(entry.font));
+    if (entry.flags & HalfWidthDigits)
         NarrowDigits();
-    if (!(spec.flags & Transparent))
+    if (!(entry.flags & Transparent))
         setAutoFillBackground(true);
-    if (spec.flags & AppearanceA) {
+    if (entry.flags & AppearanceA) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
     }
-    if (spec.flags & WordWrap)
+    if (entry.flags & WordWrap)
         setWordWrap(true);
-    if (spec.flags & UpArrowCursor)
+    if (entry.flags & UpArrowCursor)
         setCursor(Qt::UpArrowCursor);
-    SetCaption(spec.text);
+    SetCaption(entry.text);
 }
 
 void Label::NarrowDigits()
@@ -116,10 +116,10 @@ void Label::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-LineControl::LineControl(const ControlSpec& spec, QWidget* parent)
+LineControl::LineControl(const ControlLayout& entry, QWidget* parent)
     : QWidget(parent)
-    , line_(spec.pixelRect().topLeft(), spec.pixelRect().bottomRight())
-    , width_(spec.lineWidthPx)
+    , line_(entry.pixelRect().topLeft(), entry.pixelRect().bottomRight())
+    , width_(entry.lineWidthPx)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const int half = (width_ + 1) / 2;
@@ -133,13 +133,13 @@ void LineControl::paintEvent(QPaintEvent*)
     painter.drawLine(line_.translated(-pos()));
 }
 
-ShapeControl::ShapeControl(const ControlSpec& spec, QWidget* parent)
+ShapeControl::ShapeControl(const ControlLayout& entry, QWidget* parent)
     : QWidget(parent)
-    , fill_(spec.fill)
-    , outline_(spec.lineWidthPx)
+    , fill_(entry.fill)
+    , outline_(entry.lineWidthPx)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(spec.pixelRect());
+    setGeometry(entry.pixelRect());
 }
 
 void ShapeControl::paintEvent(QPaintEvent*)

@@ -8,13 +8,13 @@
 
 namespace forms {
 
-QFont MakeFont(const FontSpec& spec);
+QFont MakeFont(const FontStyle& entry);
 
 // Static text. Reports presses, movements and clicks, which Qt labels leave to their window.
 class Label : public QLabel {
     Q_OBJECT
 public:
-    Label(const ControlSpec& spec, QWidget* parent);
+    Label(const ControlLayout& entry, QWidget* parent);
 
     // Sets the text; an auto-size label then takes the size of its text, keeping its top-left corner.
     void SetCaption(const QString& text);
@@ -45,7 +45,7 @@ private:
 class LineControl : public QWidget {
     Q_OBJECT
 public:
-    LineControl(const ControlSpec& spec, QWidget* parent);
+    LineControl(const ControlLayout& entry, QWidget* parent);
     QLine line() const { return line_; } // in the window's coordinates
 
 protected:
@@ -60,7 +60,7 @@ private:
 class ShapeControl : public QWidget {
     Q_OBJECT
 public:
-    ShapeControl(const ControlSpec& spec, QWidget* parent);
+    ShapeControl(const ControlLayout& entry, QWidget* parent);
     std::optional<QColor> fill() const { return fill_; }
 
 protected:

@@ -33,8 +33,8 @@ void DestroyAllForms()
         reset();
 }
 
-Form::Form(const WindowSpec& spec)
-    : spec_(spec)
+Form::Form(const WindowLayout& entry)
+    : entry_(entry)
 {
 }
 
@@ -55,7 +55,7 @@ void Form::Load()
 {
     if (window_)
         return;
-    window_ = new FormWindow(spec_);
+    window_ = new FormWindow(entry_);
     placed_ = false;
     connect(window_, &FormWindow::closeRequested, this, &Form::Unload);
     WindowModel::FormLoaded(this);
@@ -123,7 +123,7 @@ void Form::Unload()
 void Form::Place()
 {
     placed_ = true;
-    if (!spec_.centred)
+    if (!entry_.centred)
         return; // the window system's default placement
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)

@@ -19,13 +19,13 @@ class FormWindow;
 class Form : public QObject {
     Q_OBJECT
 public:
-    explicit Form(const WindowSpec& spec);
+    explicit Form(const WindowLayout& entry);
     ~Form() override;
 
     bool IsLoaded() const { return window_ != nullptr; }
     bool IsVisible() const;
     FormWindow* window() const { return window_; }
-    const WindowSpec& spec() const { return spec_; }
+    const WindowLayout& entry() const { return entry_; }
 
     // Creates the controls in their created state and runs the load handler; nothing when already loaded.
     void Load();
@@ -49,7 +49,7 @@ private:
     void Place();
     void FocusFirstControl();
 
-    const WindowSpec& spec_;
+    const WindowLayout& entry_;
     FormWindow* window_ = nullptr;
     bool placed_ = false;
     QEventLoop* modalLoop_ = nullptr;

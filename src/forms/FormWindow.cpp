@@ -15,11 +15,11 @@
 namespace forms {
 namespace {
 
-Qt::WindowFlags FlagsFor(const WindowSpec& spec)
+Qt::WindowFlags FlagsFor(const WindowLayout& entry)
 {
     const Qt::WindowFlags fixed = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-    switch (spec.frame) {
+    switch (entry.frame) {
     case Frame::FixedSingle: return Qt::Window | fixed;
     case Frame::FixedDialog: return Qt::Dialog | fixed;
     case Frame::None: return Qt::Dialog | Qt::FramelessWindowHint;
@@ -29,51 +29,51 @@ Qt::WindowFlags FlagsFor(const WindowSpec& spec)
 
 } // namespace
 
-FormWindow::FormWindow(const WindowSpec& spec)
-    : QWidget(nullptr, FlagsFor(spec))
-    , spec_(spec)
+FormWindow::FormWindow(const WindowLayout& entry)
+    : QWidget(nullptr, FlagsFor(entry))
+    , entry_(entry)
 {
-    setObjectName(spec.name);
-    setAccessibleDescription(spec.name);
-    setWindowTitle(spec.caption);
+    setObjectName(entry.name);
+    setAccessibleDescription(entry.name);
+    setWindowTitle(entry.caption);
     setWindowIcon(SharedIcon());
-    setFixedSize(spec.clientSizePx());
-    setFont(MakeFont(FontSpec{}));
-    if (spec.background) {
+    setFixedSize(entry.clientSizePx());
+    setFont(MakeFont(FontStyle{}));
+    if (entry.background) {
         QPalette p = palette();
-        p.setColor(QPalette::Window, *spec.background);
+        p.setColor(QPalette::Window, *entry.background);
         setPalette(p);
         setAutoFillBackground(true);
     }
 
     // Rectangles lie behind everything; labels and lines are drawn in the window, buttons and text boxes above them.
-    std::vector<const ControlSpec*> order;
-    for (const auto& c : spec.controls)
+    std::vector<const ControlLayout*> order;
+    for (const auto& c : entry.controls)
         order.push_back(&c);
-    std::stable_sort(order.begin(), order.end(), [](const ControlSpec* x, const ControlSpec* y) {
+    std::stable_sort(order.begin(), order.end(), [](const ControlLayout* x, const ControlLayout* y) {
         auto layer = [](ControlKind k) {
             return k == ControlKind::Shape ? 0 : (k == ControlKind::CommandButton || k == ControlKind::TextBox) ? 2 : 1;
         };
         return layer(x->kind) < layer(y->kind);
     });
-    for (const ControlSpec* c : order)
+    for (const ControlLayout* c : order)
         CreateControl(*c);
 
-    std::vector<const ControlSpec*> focusable;
-    for (const auto& c : spec.controls)
+    std::vector<const ControlLayout*> focusable;
+    for (const auto& c : entry.controls)
         if (c.kind == ControlKind::CommandButton || c.kind == ControlKind::TextBox)
             focusable.push_back(&c);
     std::sort(focusable.begin(), focusable.end(), [](auto* x, auto* y) { return x->tabIndex < y->tabIndex; });
-    for (const ControlSpec* c : focusable)
+    for (const ControlLayout* c : focusable)
         focusOrder_.push_back(qobject_cast<QWidget*>(controls_.value(c->key())));
     for (qsizetype i = 1; i < focusOrder_.size(); ++i)
         setTabOrder(focusOrder_[i - 1], focusOrder_[i]);
 
-    if (spec.keyPreview)
+    if (entry.keyPreview)
         installEventFilter(this);
 }
 
-void FormWindow::CreateControl(const ControlSpec& c)
+void FormWindow::CreateControl(const ControlLayout& c)
 {
     QObject* created = nullptr;
     switch (c.kind) {
@@ -117,7 +117,7 @@ void FormWindow::CreateControl(const ControlSpec& c)
     created->setObjectName(c.key());
     if (auto* widget = qobject_cast<QWidget*>(created)) {
         widget->setAccessibleDescription(c.key());
-        if (spec_.keyPreview)
+        if (entry_.keyPreview)
             widget->installEventFilter(this);
     }
     controls_.insert(c.key(), created);

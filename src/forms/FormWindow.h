@@ -13,9 +13,9 @@ namespace forms {
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit FormWindow(const WindowSpec& spec);
+    explicit FormWindow(const WindowLayout& entry);
 
-    const WindowSpec& spec() const { return spec_; }
+    const WindowLayout& entry() const { return entry_; }
 
     // The control named `name` (with `index` for an array member), or nullptr.
     QObject* control(const QString& name, int index = -1) const;
@@ -41,9 +41,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateControl(const ControlSpec& spec);
+    void CreateControl(const ControlLayout& entry);
 
-    const WindowSpec& spec_;
+    const WindowLayout& entry_;
     QHash<QString, QObject*> controls_;
     QList<QWidget*> focusOrder_;
     QPushButton* defaultButton_ = nullptr;

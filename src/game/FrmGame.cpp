@@ -20,7 +20,7 @@ constexpr int kBlinkMs = 250;
 }
 
 FrmGame::FrmGame()
-    : Form(forms::GameWindowSpec())
+    : Form(forms::GameWindowLayout())
 {
 }
 

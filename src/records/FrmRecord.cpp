@@ -25,7 +25,7 @@ QString DateText(double oleDate)
 }
 
 FrmRecord::FrmRecord()
-    : Form(forms::RecordWindowSpec())
+    : Form(forms::RecordWindowLayout())
 {
 }
 

@@ -35,7 +35,7 @@ bool IsBlankName(const QString& name)
 }
 
 FrmText::FrmText()
-    : Form(forms::NameDialogSpec())
+    : Form(forms::NameDialogLayout())
 {
 }
 

@@ -11,7 +11,7 @@
 forms::FormInstance<FrmIndex> frmIndex;
 
 FrmIndex::FrmIndex()
-    : Form(forms::TitleWindowSpec())
+    : Form(forms::TitleWindowLayout())
 {
 }
 

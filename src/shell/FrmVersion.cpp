@@ -18,7 +18,7 @@ QString MailLink()
 }
 
 FrmVersion::FrmVersion()
-    : Form(forms::AboutWindowSpec())
+    : Form(forms::AboutWindowLayout())
 {
 }
 

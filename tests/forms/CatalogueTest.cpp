@@ -14,7 +14,7 @@ namespace {
 using forms::FormWindow;
 
 struct WindowCase {
-    const forms::WindowSpec& (*spec)();
+    const forms::WindowLayout& (*entry)();
     const char* caption;
     QSize client;
     bool frameless;
@@ -26,7 +26,7 @@ struct WindowCase {
 
 void PrintTo(const WindowCase& c, std::ostream* os)
 {
-    *os << c.spec().name.toStdString();
+    *os << c.entry().name.toStdString();
 }
 
 class Windows : public WindowTest, public ::testing::WithParamInterface<WindowCase> {};
@@ -34,7 +34,7 @@ class Windows : public WindowTest, public ::testing::WithParamInterface<WindowCa
 TEST_P(Windows, AsCreated)
 {
     const WindowCase& c = GetParam();
-    FormWindow window(c.spec());
+    FormWindow window(c.entry());
     EXPECT_EQ(window.windowTitle(), c.caption);
     EXPECT_EQ(window.size(), c.client);
     // Fixed size, no minimise or maximise button.
@@ -46,7 +46,7 @@ TEST_P(Windows, AsCreated)
 
     const QPixmap icon = window.windowIcon().pixmap(32, 32);
     EXPECT_EQ(icon.size(), QSize(32, 32));
-    EXPECT_EQ(window.windowIcon().cacheKey(), FormWindow(forms::TitleWindowSpec()).windowIcon().cacheKey());
+    EXPECT_EQ(window.windowIcon().cacheKey(), FormWindow(forms::TitleWindowLayout()).windowIcon().cacheKey());
 
     QStringList focus;
     for (QWidget* w : window.focusOrder())
@@ -66,22 +66,22 @@ TEST_P(Windows, AsCreated)
 
 INSTANTIATE_TEST_SUITE_P(All, Windows,
     ::testing::Values(
-        WindowCase{forms::TitleWindowSpec, "QUADRIX", {373, 205}, false, false, {"cmdStart", "cmdRecord", "cmdVersion"}, "", QColor(0, 255, 255)},
-        WindowCase{forms::GameWindowSpec, "QUADRIX", {346, 152}, false, false, {"cmdJudg"}, "cmdJudg", QColor(255, 255, 0)},
-        WindowCase{forms::RecordWindowSpec, "成績", {398, 244}, false, true, {"cmdClose", "cmdErase"}, "", QColor(0, 255, 0)},
-        WindowCase{forms::NameDialogSpec, "ランクイン", {316, 160}, true, true, {"txtName", "cmdOK"}, "cmdOK", QColor()},
-        WindowCase{forms::AboutWindowSpec, "バージョン情報", {381, 169}, false, true, {}, "", QColor()}),
-    [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.spec().name.toStdString(); });
+        WindowCase{forms::TitleWindowLayout, "QUADRIX", {373, 205}, false, false, {"cmdStart", "cmdRecord", "cmdVersion"}, "", QColor(0, 255, 255)},
+        WindowCase{forms::GameWindowLayout, "QUADRIX", {346, 152}, false, false, {"cmdJudg"}, "cmdJudg", QColor(255, 255, 0)},
+        WindowCase{forms::RecordWindowLayout, "成績", {398, 244}, false, true, {"cmdClose", "cmdErase"}, "", QColor(0, 255, 0)},
+        WindowCase{forms::NameDialogLayout, "ランクイン", {316, 160}, true, true, {"txtName", "cmdOK"}, "cmdOK", QColor()},
+        WindowCase{forms::AboutWindowLayout, "バージョン情報", {381, 169}, false, true, {}, "", QColor()}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.entry().name.toStdString(); });
 
 TEST_F(WindowTest, LabelsAreTransparentOverRectanglesAndOpaqueWhereListed)
 {
-    FormWindow title(forms::TitleWindowSpec());
+    FormWindow title(forms::TitleWindowLayout());
     EXPECT_TRUE(title.get<forms::Label>("Label1")->autoFillBackground());
     EXPECT_FALSE(title.get<forms::Label>("Label2")->autoFillBackground());
-    FormWindow game(forms::GameWindowSpec());
+    FormWindow game(forms::GameWindowLayout());
     EXPECT_FALSE(game.get<forms::Label>("lblNumber", 0)->autoFillBackground());
     EXPECT_FALSE(game.get<forms::Label>("lblResult")->autoFillBackground());
-    FormWindow dialog(forms::NameDialogSpec());
+    FormWindow dialog(forms::NameDialogLayout());
     EXPECT_TRUE(dialog.get<forms::Label>("Label1")->autoFillBackground());
     EXPECT_TRUE(dialog.get<forms::Label>("Label1")->wordWrap());
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(255, 192, 192));
@@ -90,7 +90,7 @@ TEST_F(WindowTest, LabelsAreTransparentOverRectanglesAndOpaqueWhereListed)
 
 TEST_F(WindowTest, FontsAndGeometry)
 {
-    FormWindow game(forms::GameWindowSpec());
+    FormWindow game(forms::GameWindowLayout());
     const QFont digit = game.get<forms::Label>("lblNumber", 3)->font();
     EXPECT_EQ(digit.families(), (QStringList{"ＭＳ Ｐゴシック", "IPAPGothic"}));
     EXPECT_DOUBLE_EQ(digit.pointSizeF(), 72.0);
@@ -98,7 +98,7 @@ TEST_F(WindowTest, FontsAndGeometry)
     EXPECT_DOUBLE_EQ(game.font().pointSizeF(), 9.0);
     EXPECT_EQ(game.get<forms::Label>("lblNumber", 3)->geometry(), QRect(256, 16, 49, 93));
 
-    FormWindow about(forms::AboutWindowSpec());
+    FormWindow about(forms::AboutWindowLayout());
     const QFont heading = about.get<forms::Label>("Label1")->font();
     EXPECT_EQ(heading.families().first(), "ＭＳ Ｐ明朝");
     EXPECT_TRUE(heading.bold());
@@ -109,28 +109,28 @@ TEST_F(WindowTest, FontsAndGeometry)
     const QRect notice = about.get<forms::Label>("Label4")->geometry();
     EXPECT_EQ(notice.x() + notice.width(), about.width());
 
-    FormWindow records(forms::RecordWindowSpec());
+    FormWindow records(forms::RecordWindowLayout());
     for (int i = 0; i < 5; ++i) {
         auto* date = records.get<forms::Label>("lblDate", i);
         EXPECT_EQ(date->pos(), QPoint(204, 8 + 40 * i));
         EXPECT_DOUBLE_EQ(date->font().pointSizeF(), 26.25);
         EXPECT_EQ(records.get<forms::Label>("Label1", i)->Caption(), QString::number(i + 1));
     }
-    FormWindow dialog(forms::NameDialogSpec());
+    FormWindow dialog(forms::NameDialogLayout());
     EXPECT_EQ(dialog.get<QLineEdit>("txtName")->maxLength(), 3);
 }
 
 // The boxes were laid out for digits half an em wide; whatever face is installed, the texts fit them.
 TEST_F(WindowTest, DigitsFitTheirBoxes)
 {
-    FormWindow game(forms::GameWindowSpec());
+    FormWindow game(forms::GameWindowLayout());
     for (int i = 0; i < 4; ++i) {
         auto* digit = game.get<forms::Label>("lblNumber", i);
         for (QChar d : QStringLiteral("0123456789"))
             EXPECT_LE(QFontMetrics(digit->font()).horizontalAdvance(d), digit->width()) << d.toLatin1();
     }
 
-    FormWindow records(forms::RecordWindowSpec());
+    FormWindow records(forms::RecordWindowLayout());
     for (int i = 0; i < 5; ++i) {
         auto* name = records.get<forms::Label>("lblName", i);
         auto* score = records.get<forms::Label>("lblScore", i);
@@ -146,7 +146,7 @@ TEST_F(WindowTest, DigitsFitTheirBoxes)
 
 TEST_F(WindowTest, EscapeClicksNothing)
 {
-    FormWindow dialog(forms::NameDialogSpec());
+    FormWindow dialog(forms::NameDialogLayout());
     int clicks = 0;
     QObject::connect(dialog.defaultButton(), &QPushButton::clicked, [&] { ++clicks; });
     bool closeRequested = false;

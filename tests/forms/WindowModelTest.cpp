@@ -11,32 +11,32 @@
 
 namespace {
 
-const forms::WindowSpec& ProbeSpec()
+const forms::WindowLayout& ProbeLayout()
 {
-    static const forms::WindowSpec spec = [] {
-        forms::WindowSpec w;
+    static const forms::WindowLayout entry = [] {
+        forms::WindowLayout w;
         w.name = QStringLiteral("frmProbe");
         w.caption = QStringLiteral("probe");
         w.clientWidthTwips = 1500;
         w.clientHeightTwips = 1500;
-        forms::ControlSpec label;
+        forms::ControlLayout label;
         label.name = QStringLiteral("lblText");
         label.text = QStringLiteral("created");
         label.c = 900;
         label.d = 300;
         w.controls.push_back(label);
-        forms::ControlSpec timer;
+        forms::ControlLayout timer;
         timer.name = QStringLiteral("tmrTick");
         timer.kind = forms::ControlKind::Timer;
         w.controls.push_back(timer);
         return w;
     }();
-    return spec;
+    return entry;
 }
 
 class Probe : public forms::Form {
 public:
-    Probe() : Form(ProbeSpec()) {}
+    Probe() : Form(ProbeLayout()) {}
 
     int loads = 0;     // a member of the object: survives unloads
     int ticks = 0;

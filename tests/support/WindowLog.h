@@ -12,7 +12,7 @@ public:
     {
         forms::WindowModel::SetObserver([this](forms::Form* form, forms::WindowModel::Event event) {
             static const char* const names[] = {"Loaded", "Shown", "Hidden", "Unloaded"};
-            entries << QStringLiteral("%1 %2").arg(names[static_cast<int>(event)], form->spec().name);
+            entries << QStringLiteral("%1 %2").arg(names[static_cast<int>(event)], form->entry().name);
             loadedCounts << forms::WindowModel::LoadedCount();
         });
     }
