@@ -11,7 +11,9 @@ RandomSource* g_override = nullptr;
 RandomSource& ProgramRandom()
 {
     static ClockSeededRandom clockSeeded;
-    return g_override ? *g_override : clockSeeded;
+    if (g_override)
+        return *g_override;
+    return clockSeeded;
 }
 
 void SetRandomForTest(RandomSource* source)
