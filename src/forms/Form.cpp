@@ -84,6 +84,8 @@ void Form::ShowModal()
         return;
     window_->setWindowModality(Qt::ApplicationModal);
     Show();
+    if (!IsVisible())
+        return; // gone again already: there is nothing to wait for
     QEventLoop loop;
     modalLoop_ = &loop;
     loop.exec(QEventLoop::DialogExec);
