@@ -120,7 +120,6 @@ WindowLayout MakeGameWindow()
 WindowLayout MakeRecordWindow()
 {
     WindowLayout w = Window(QStringLiteral("frmRecord"), QStringLiteral("成績"), 5970, 3660, Frame::FixedDialog);
-    w.inTaskbar = false;
     w.controls.push_back(Shape(0, 0, 6015, 3675, QColor(0, 255, 0), 4));
     const int placeTabs[] = {4, 7, 8, 9, 10};
     const int nameTabs[] = {1, 2, 3, 5, 6};
@@ -140,7 +139,6 @@ WindowLayout MakeRecordWindow()
 WindowLayout MakeNameDialog()
 {
     WindowLayout w = Window(QStringLiteral("frmText"), QStringLiteral("ランクイン"), 4740, 2400, Frame::None);
-    w.inTaskbar = false;
     w.background = QColor(255, 192, 192);
     // Outline only: the pink window shows inside the frame.
     w.controls.push_back(Shape(60, 60, 4635, 2295, std::nullopt, 6));
@@ -159,7 +157,6 @@ WindowLayout MakeAboutWindow()
 {
     WindowLayout w = Window(QStringLiteral("frmVersion"), QStringLiteral("バージョン情報"), 5715, 2535, Frame::FixedDialog);
     w.centred = false;
-    w.inTaskbar = false;
     w.controls = {
         Label(QStringLiteral("Label1"), -1, QStringLiteral("バージョン情報"), 1140, 180, 2970, 435, MinchoBoldItalic(21.75), 0, 0),
         Label(QStringLiteral("Label2"), -1, QStringLiteral("QUADRIX simple "), 600, 840, 2655, 315, MinchoBoldItalic(14.25), 0, 1),

@@ -15,6 +15,7 @@ constexpr int Px(int twips) { return twips / TwipsPerPixel; }
 
 enum class ControlKind { Label, CommandButton, TextBox, Line, Shape, Timer };
 enum class FontFace { Default, PGothic, PMincho };
+// The two dialog frames are dialog windows, which desktops keep out of the task bar.
 enum class Frame { FixedSingle, FixedDialog, None };
 
 struct FontStyle {
@@ -61,7 +62,6 @@ struct WindowLayout {
     int clientHeightTwips = 0;
     Frame frame = Frame::FixedSingle;
     bool centred = true;
-    bool inTaskbar = true;
     bool keyPreview = false;
     std::optional<QColor> background; // default dialog colour when empty
     std::vector<ControlLayout> controls;

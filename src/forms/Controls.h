@@ -21,7 +21,6 @@ public:
     QString Caption() const { return text(); }
     void SetForeColor(const QColor& color);
     QColor ForeColor() const;
-    bool IsAutoSize() const { return autoSize_; }
 
 signals:
     void mouseDown(Qt::MouseButton button);

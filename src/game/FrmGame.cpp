@@ -99,8 +99,6 @@ void FrmGame::lblNumber_MouseDown(int Index, Qt::MouseButton Button)
 
 void FrmGame::tmrCursor_Timer()
 {
-    if (!IsLoaded())
-        return;
     for (auto* line : linCursor)
         line->setVisible(false);
     BlinkOn = !BlinkOn;
@@ -122,8 +120,6 @@ void FrmGame::setCursor(std::int16_t Index)
 
 void FrmGame::FreshScreen()
 {
-    if (!IsLoaded())
-        return;
     for (int i = 0; i < 4; ++i)
         lblNumber[i]->SetCaption(QString::number(round.InputNumber[i]));
     lblCount->SetCaption(QStringLiteral("現在%1回").arg(PlayRecord.Score));
