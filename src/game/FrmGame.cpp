@@ -150,12 +150,10 @@ void FrmGame::Judgment()
 
 void FrmGame::ProcRank()
 {
-    for (int i = 0; i < RankCount; ++i) {
-        if (PlayRecord.Score < mdlMain::Ranking[i].Score) {
-            PlayRecord.Name = mdlMain::NameBytes(mdlMain::InputName());
-            mdlMain::InsertRecord(PlayRecord, static_cast<std::int16_t>(i));
-            mdlMain::SaveRecords();
-            return;
-        }
-    }
+    const std::optional<int> place = PlaceFor(mdlMain::Ranking, PlayRecord.Score);
+    if (!place)
+        return;
+    PlayRecord.Name = mdlMain::NameBytes(mdlMain::InputName());
+    mdlMain::InsertRecord(PlayRecord, static_cast<std::int16_t>(*place));
+    mdlMain::SaveRecords();
 }

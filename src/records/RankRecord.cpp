@@ -21,3 +21,11 @@ void InsertRecordInto(RankTable& table, const RankRecord& rec, int p)
     std::move_backward(table.begin() + p, table.end() - 1, table.end());
     table[p] = std::move(copy);
 }
+
+std::optional<int> PlaceFor(const RankTable& table, std::int16_t score)
+{
+    for (int i = 0; i < RankCount; ++i)
+        if (score < table[i].Score)
+            return i;
+    return std::nullopt;
+}

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct RankRecord {
@@ -23,3 +24,7 @@ void ClearTable(RankTable& table);
 // Puts a copy of rec at position p (0..4), moves entries p..3 down one place, drops entry 4.
 // Any other p leaves the table as it is. rec may be an entry of table itself.
 void InsertRecordInto(RankTable& table, const RankRecord& rec, int p);
+
+// The place a round with this score takes: the first entry whose score is greater (an equal score never
+// displaces an entry); none when every entry's score is lower or equal.
+std::optional<int> PlaceFor(const RankTable& table, std::int16_t score);
