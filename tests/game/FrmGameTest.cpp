@@ -187,9 +187,21 @@ TEST_F(GameWindow, BlinkShowsOnlyTheCurrentMarkAndTakesTheFocus)
 
 TEST_F(GameWindow, BlinkRunsFromTheTimer)
 {
-    int ticks = 0;
-    QObject::connect(frmGame->tmrCursor, &QTimer::timeout, [&] { ++ticks; });
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, 5000);
+    // Nothing here calls the tick handler: every change below comes from the window's own timer.
+    SetInput(1, 2, 3, 4, 1);
+    const auto shown = [](int i) { return frmGame->linCursor[i]->isVisibleTo(frmGame->window()); };
+    const auto phaseIs = [&](bool visible) {
+        for (int i = 0; i < 4; ++i)
+            if (shown(i) != (visible && i == 1))
+                return false;
+        return true;
+    };
+    // The marks start all visible, so each phase below is reached only through a further tick.
+    for (const bool visible : {true, false, true, false}) {
+        frmGame->cmdJudg->clearFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(phaseIs(visible), 2000);
+        EXPECT_EQ(frmGame->window()->focusWidget(), frmGame->cmdJudg) << "visible phase " << visible;
+    }
 }
 
 TEST_F(GameWindow, RepeatedDigitAfterScoredGuessesChangesNothing)

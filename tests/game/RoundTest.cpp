@@ -177,6 +177,12 @@ TEST(MakeNumber, ClockSeededSourceGivesValidCodesThatVary)
     for (int n = 0; n < 50; ++n) {
         round.MakeNumber(random);
         const auto& a = round.AnswerNumber;
+        for (int i = 0; i < Round::Positions; ++i) {
+            EXPECT_GE(a[i], 0) << "draw " << n;
+            EXPECT_LE(a[i], 9) << "draw " << n;
+            for (int j = 0; j < i; ++j)
+                EXPECT_NE(a[i], a[j]) << "draw " << n << ": positions " << j << " and " << i;
+        }
         seen[((a[0] * 10 + a[1]) * 10 + a[2]) * 10 + a[3]]++;
     }
     EXPECT_GT(seen.size(), 1u);
