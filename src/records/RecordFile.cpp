@@ -66,8 +66,10 @@ bool WriteAll(int fd, const std::string& data)
                 continue;
             return false;
         }
-        if (put == 0)
-            return false; // no progress and no error: give up rather than spin
+        if (put == 0) {
+            errno = EIO; // no progress and no error: give up rather than spin
+            return false;
+        }
         done += static_cast<std::size_t>(put);
     }
     return true;
@@ -134,13 +136,13 @@ LoadOutcome LoadRecordFile(const std::string& path, RankTable& table)
     return LoadOutcome::Loaded;
 }
 
-bool SaveRecordFile(const std::string& path, const RankTable& table)
+SaveResult SaveRecordFile(const std::string& path, const RankTable& table)
 {
     const std::string data = EncodeRecords(table);
     std::string tempPath;
     Fd fd(CreateTemporary(path, tempPath));
     if (fd.get() < 0)
-        return false;
+        return SaveResult{errno};
 
     // Keep the permissions the player may have given the old file.
     struct stat old;
@@ -148,13 +150,16 @@ bool SaveRecordFile(const std::string& path, const RankTable& table)
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ok = ::fchmod(fd.get(), old.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd.get(), data) && FsyncRetrying(fd.get());
+    int error = ok ? 0 : errno;
     // close() can be where a delayed write error (e.g. on NFS) shows up; on Linux the descriptor is gone
     // after close() whatever it returns, so it is never retried.
-    ok = (::close(fd.release()) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    if (::close(fd.release()) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
         ::unlink(tempPath.c_str());
-        return false;
+        return SaveResult{error};
     }
 
     // Make the rename itself durable, as far as the file system allows: the new file is in place already,
@@ -162,5 +167,5 @@ bool SaveRecordFile(const std::string& path, const RankTable& table)
     Fd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0)
         FsyncRetrying(folder.get());
-    return true;
+    return SaveResult{};
 }

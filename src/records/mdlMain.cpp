@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <cstring>
+
 namespace mdlMain {
 
 RankTable Ranking;
@@ -28,10 +30,17 @@ void LoadRecords()
     LoadRecordFile(RecordPath().toStdString(), Ranking);
 }
 
+QString SaveFailedMessage(const QString& path, int error)
+{
+    return QString::fromUtf8(kSaveFailedMessage) + QLatin1Char('\n') + QDir::toNativeSeparators(path)
+           + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+}
+
 void SaveRecords()
 {
-    if (!SaveRecordFile(RecordPath().toStdString(), Ranking))
-        platform::ShowMessage(QString::fromUtf8(kSaveFailedMessage));
+    const QString path = RecordPath();
+    if (const SaveResult saved = SaveRecordFile(path.toStdString(), Ranking); !saved)
+        platform::ShowMessage(SaveFailedMessage(path, saved.error));
 }
 
 void InsertRecord(const RankRecord& record, std::int16_t position)

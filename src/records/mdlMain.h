@@ -14,6 +14,10 @@ extern RankTable Ranking;
 
 inline constexpr const char* kSaveFailedMessage = "何らかのエラーが発生し、レコードデータを保存することができませんでした。";
 
+// The save-failure message: its fixed line, then the file's full path and the system's reason (an errno
+// value), so the player can act on it.
+QString SaveFailedMessage(const QString& path, int error);
+
 void ClearRecords();
 // Replaces the table with Record.dat when the file exists; a file that cannot be read gives the defaults.
 // Never reports anything.

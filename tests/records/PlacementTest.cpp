@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <bit>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -226,7 +227,7 @@ TEST_F(Placement, SaveFailureShowsOneMessageAndKeepsTheEntryOnScreen)
     WinRound(7);
 
     EXPECT_EQ(events, (QStringList{"message 正解です。", "dialog",
-                                   "message " + QString::fromUtf8(mdlMain::kSaveFailedMessage), "records"}));
+                                   "message " + mdlMain::SaveFailedMessage(RecordDat(), EISDIR), "records"}));
     EXPECT_TRUE(SameTable(mdlMain::Ranking, Table({{"ABC", 7, kToday}})));
     ASSERT_TRUE(frmRecord->IsVisible());
     EXPECT_EQ(frmRecord->lblName[0]->Caption(), "ABC");

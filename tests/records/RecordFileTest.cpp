@@ -302,7 +302,7 @@ TEST_F(RecordFile, SaveInTheCurrentFolderByBareName)
 {
     const std::string cwd = std::filesystem::current_path().string();
     ASSERT_EQ(::chdir(folder.path().c_str()), 0);
-    const bool saved = SaveRecordFile("Record.dat", SampleTable());
+    const bool saved = static_cast<bool>(SaveRecordFile("Record.dat", SampleTable()));
     ASSERT_EQ(::chdir(cwd.c_str()), 0);
     EXPECT_TRUE(saved);
     EXPECT_EQ(ReadBytes(path), EncodeRecords(SampleTable()));
@@ -409,7 +409,9 @@ TEST_P(RecordFileSaveFailures, ReturnFalseAndLeaveTheOldFileAsItWas)
     for (RankRecord& r : big)
         r.Name = std::string(60000, 'N');
 
-    EXPECT_FALSE(SaveRecordFile(path, big));
+    const SaveResult saved = SaveRecordFile(path, big);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error, 0) << "the cause is kept for the player's message";
     EXPECT_EQ(Snapshot(path), before);
     EXPECT_EQ(Listing(dir), listingBefore) << "no temporary file may be left behind";
 }
