@@ -199,7 +199,7 @@ TEST_F(GameWindow, BlinkRunsFromTheTimer)
     // The marks start all visible, so each phase below is reached only through a further tick.
     for (const bool visible : {true, false, true, false}) {
         frmGame->cmdJudg->clearFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(phaseIs(visible), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return phaseIs(visible); }, 2000)) << "visible phase " << visible;
         EXPECT_EQ(frmGame->window()->focusWidget(), frmGame->cmdJudg) << "visible phase " << visible;
     }
 }
