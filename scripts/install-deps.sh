@@ -34,8 +34,17 @@ if ((${#missing[@]} == 0)); then
   exit 0
 fi
 
+# Where this script cannot install, it says what to install and stops.
+cannot_install() {
+  echo "$1: install these packages, then run this again: ${missing[*]}" >&2
+  exit 1
+}
+if ! command -v apt-get >/dev/null; then
+  cannot_install "apt-get is not available"
+fi
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || cannot_install "not root and sudo is not available"
   as_root=(sudo)
 fi
 echo "Installing: ${missing[*]}"
