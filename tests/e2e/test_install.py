@@ -70,7 +70,9 @@ class InstalledCopy(unittest.TestCase):
         self.assertEqual((done.returncode, done.stdout + done.stderr), (0, ""))
         with open(desktop, encoding="utf-8") as f:
             entry = f.read()
-        for line in ("Categories=Game;LogicGame;", f"Icon={APP_ID}", "Name[ja]=", "Comment[ja]=", "Keywords="):
+        # StartupWMClass: on X11 the windows' class is the program's name, which ties them to this entry.
+        for line in ("Categories=Game;LogicGame;", f"Icon={APP_ID}", "Name[ja]=", "Comment[ja]=", "Keywords=",
+                     "StartupWMClass=quadrix"):
             self.assertIn(line, entry)
         done = run(["appstreamcli", "validate", "--no-net", self.path(f"share/metainfo/{APP_ID}.metainfo.xml")])
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
