@@ -7,7 +7,7 @@ purpose=${1:-play}
 
 play_packages=(
   g++ cmake make pkg-config
-  qt6-base-dev libgl-dev qt6-qpa-plugins
+  qt6-base-dev libgl-dev qt6-qpa-plugins qt6-wayland librsvg2-bin
   fonts-ipafont-gothic fonts-ipafont-mincho
 )
 test_packages=(
@@ -15,6 +15,7 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb openbox xdotool wmctrl x11-utils imagemagick libx11-dev
   at-spi2-core python3 python3-pyatspi dbus-daemon dbus-bin
+  dpkg-dev file lintian desktop-file-utils appstream weston
 )
 
 wanted=("${play_packages[@]}")
@@ -33,8 +34,17 @@ if ((${#missing[@]} == 0)); then
   exit 0
 fi
 
+# Where this script cannot install, it says what to install and stops.
+cannot_install() {
+  echo "$1: install these packages, then run this again: ${missing[*]}" >&2
+  exit 1
+}
+if ! command -v apt-get >/dev/null; then
+  cannot_install "apt-get is not available"
+fi
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || cannot_install "not root and sudo is not available"
   as_root=(sudo)
 fi
 echo "Installing: ${missing[*]}"

@@ -2,6 +2,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/Icon.h"
+#include "platform/InstallLayout.h"
 #include "records/mdlMain.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char* argv[])
     // Message boxes in the windows' own face, rather than a second font family loaded for them.
     QApplication::setFont(forms::MakeFont(forms::FontStyle{}));
     QApplication::setWindowIcon(forms::SharedIcon());
+    // Ties the windows to the desktop entry (its name and icon) on Wayland and in task switchers.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUADRIX_APP_ID));
     mdlMain::Main();
     const int code = QApplication::exec();
     forms::DestroyAllForms();

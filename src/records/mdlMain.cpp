@@ -3,9 +3,11 @@
 
 #include "platform/Cp932.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
+#include "platform/RecordFacts.h"
 #include "records/FrmText.h"
 #include "records/RecordFile.h"
+#include "records/RecordFolder.h"
+#include "records/RecordLocation.h"
 
 #include <QDir>
 
@@ -17,7 +19,7 @@ RankTable Ranking;
 
 QString RecordPath()
 {
-    return QDir(platform::ProgramFolder()).filePath(QStringLiteral("Record.dat"));
+    return QString::fromStdString(ChooseRecordLocation(platform::GatherRecordFacts()).file);
 }
 
 void ClearRecords()
@@ -27,7 +29,10 @@ void ClearRecords()
 
 void LoadRecords()
 {
-    LoadRecordFile(RecordPath().toStdString(), Ranking);
+    const RecordLocation where = ChooseRecordLocation(platform::GatherRecordFacts());
+    // A per-user copy that has never saved starts from the table beside the program, if there is one.
+    if (LoadRecordFile(where.file, Ranking) == LoadOutcome::Missing && !where.startFrom.empty())
+        LoadRecordFile(where.startFrom, Ranking);
 }
 
 QString SaveFailedMessage(const QString& path, int error)
@@ -38,7 +43,14 @@ QString SaveFailedMessage(const QString& path, int error)
 
 void SaveRecords()
 {
-    const QString path = RecordPath();
+    const RecordLocation where = ChooseRecordLocation(platform::GatherRecordFacts());
+    if (!where.folderToCreate.empty()) {
+        if (const FolderResult made = CreateFolderChain(where.folderToCreate); !made) {
+            platform::ShowMessage(SaveFailedMessage(QString::fromStdString(made.failedPath), made.error));
+            return;
+        }
+    }
+    const QString path = QString::fromStdString(where.file);
     if (const SaveResult saved = SaveRecordFile(path.toStdString(), Ranking); !saved)
         platform::ShowMessage(SaveFailedMessage(path, saved.error));
 }

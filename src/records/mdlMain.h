@@ -19,10 +19,10 @@ inline constexpr const char* kSaveFailedMessage = "何らかのエラーが発�
 QString SaveFailedMessage(const QString& path, int error);
 
 void ClearRecords();
-// Replaces the table with Record.dat when the file exists; a file that cannot be read gives the defaults.
-// Never reports anything.
+// Replaces the table with Record.dat when the file exists (for a per-user copy that has none yet, with the
+// one beside the program, if any); a file that cannot be read gives the defaults. Never reports anything.
 void LoadRecords();
-// Writes the table to Record.dat, replacing the old file only once the new one is complete; on failure
+// Writes the table to Record.dat (creating a per-user folder first), replacing the old file only once the new one is complete; on failure
 // shows one message and leaves file and table as they were.
 void SaveRecords();
 void InsertRecord(const RankRecord& record, std::int16_t position);
@@ -30,7 +30,7 @@ void InsertRecord(const RankRecord& record, std::int16_t position);
 // Asks for the player's name in the modal name dialog; an empty text when the dialog went away without OK.
 QString InputName();
 
-// Record.dat in the program's folder.
+// The Record.dat this copy reads and writes: beside the program, or per user (records/RecordLocation.h).
 QString RecordPath();
 
 // A name as the ranking stores it (code page 932), and back for display (the decodable part).

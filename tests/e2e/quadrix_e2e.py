@@ -109,3 +109,39 @@ class GameScreen:
                 assert text == "H4 :B0"
                 return guess, self.attempts()
             solver.learn(guess, hits, blows)
+
+
+# ---------------------------------------------------------------------------------------------
+# Whole steps for tests that only need a round won and signed, or the ranking read back.
+
+WIN = "正解です。"
+
+
+def start_round(desktop: Desktop, app) -> GameScreen:
+    """From the title window into a new round."""
+    click_until(desktop, app, app.find(description="cmdStart"), lambda: not app.find_all(description="frmIndex"),
+                "the title window to go")
+    return GameScreen(desktop, app)
+
+
+def win_and_sign(desktop: Desktop, app, name: str) -> int:
+    """Wins a round from the title window, enters name, and waits for the records window; returns the attempts."""
+    game = start_round(desktop, app)
+    _, attempts = game.solve(game.enter_from_cursor_zero)
+    app.dismiss_message_box(WIN)
+    app.find(description="txtName")
+    desktop.type(name)
+    desktop.key("Return")
+    app.find(description="frmRecord")
+    return attempts
+
+
+def open_records(desktop: Desktop, app) -> None:
+    """From the title window to the records window."""
+    click_until(desktop, app, app.find(description="cmdRecord"), lambda: app.find_all(description="frmRecord"),
+                "the records window")
+
+
+def ranking_names(app) -> list:
+    """The five names the records window shows, best first."""
+    return [app.text(app.find(description=f"lblName({i})")) for i in range(5)]

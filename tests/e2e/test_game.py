@@ -117,18 +117,25 @@ class GameEndToEnd(unittest.TestCase):
         if remounted.returncode != 0:
             self.skipTest(f"read-only remount is not allowed here: {remounted.stderr!r}")
 
-        app = self.start()
+        # A copy in a folder nobody can write keeps its ranking per user; here that folder cannot be made either.
+        data = os.path.join(self.folder, "data")
+        app = self.d.start(self.exe, cwd="/", env=dict(JAPANESE, XDG_DATA_HOME=data))
         game = self.start_round(app)
         game.solve(game.enter_with_mouse)
         app.dismiss_message_box(WIN)
         app.find(description="txtName")
         self.d.type("ABC")
         self.d.key("Return")
-        app.dismiss_message_box(SAVE_FAILED)
+        box = app.find_message_box()
+        texts = [t for t in app.box_texts(box) if t]  # the box also has an empty icon label
+        self.assertEqual(len(texts), 1, texts)
+        self.assertTrue(texts[0].startswith(f"{SAVE_FAILED}\n{data}: "), texts)  # then the system's reason
+        app.press_button(box)
         app.find(description="frmRecord")
         app.no_message_box(timeout=2)
         self.assertEqual(app.text(app.find(description="lblName(0)")), "ABC")
         self.assertFalse(os.path.exists(self.record))
+        self.assertFalse(os.path.exists(data))
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
 

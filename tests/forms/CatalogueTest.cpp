@@ -1,6 +1,7 @@
 // The five windows as created: size, frame, placement, icon, colours, fonts, focus order, default buttons.
 #include "forms/Controls.h"
 #include "forms/FormWindow.h"
+#include "forms/Icon.h"
 #include "support/WindowTest.h"
 
 #include <QApplication>
@@ -44,8 +45,8 @@ TEST_P(Windows, AsCreated)
     EXPECT_EQ(bool(window.windowFlags() & Qt::FramelessWindowHint), c.frameless);
     EXPECT_EQ((window.windowFlags() & Qt::WindowType_Mask) == Qt::Dialog, c.dialog);
 
-    const QPixmap icon = window.windowIcon().pixmap(32, 32);
-    EXPECT_EQ(icon.size(), QSize(32, 32));
+    // Every window carries the one shared icon with all its sizes (their pixels: IconTest.cpp).
+    EXPECT_EQ(window.windowIcon().availableSizes().size(), std::ssize(forms::kIconSizes));
     EXPECT_EQ(window.windowIcon().cacheKey(), FormWindow(forms::TitleWindowLayout()).windowIcon().cacheKey());
 
     QStringList focus;

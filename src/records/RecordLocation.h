@@ -1,0 +1,34 @@
+// Where Record.dat is kept: beside a portable copy, per user for an installed or read-only one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the choice depends on, gathered by the platform layer (platform/RecordFacts.h) so tests can give
+// any combination.
+struct RecordFacts {
+    std::string programFolder;            // the folder that holds the executable
+    bool installed = false;               // this copy was put in place by an install (package or cmake --install)
+    bool folderWritable = true;           // the player may create files in programFolder
+    std::optional<std::string> xdgDataHome; // $XDG_DATA_HOME as set, if set
+    std::optional<std::string> home;      // the player's home folder, if known
+};
+
+struct RecordLocation {
+    // The file every load reads first and every save writes.
+    std::string file;
+    // When file does not exist yet, the table to start from: Record.dat beside the program, for a copy that
+    // keeps its ranking per user. Empty when there is none to consult. Never written.
+    std::string startFrom;
+    // The folder that must exist before the first save (created with its parents); empty when it is the
+    // program's own folder.
+    std::string folderToCreate;
+};
+
+inline constexpr const char* kRecordFileName = "Record.dat";
+
+// A writable, not installed copy keeps Record.dat beside itself, as it always did. Any other copy keeps it in
+// $XDG_DATA_HOME/quadrix (or ~/.local/share/quadrix when the variable is unset, empty or relative), whoever
+// runs it, even root. With neither an absolute $XDG_DATA_HOME nor a home folder there is no per-user place,
+// and the file beside the program is used (a save there reports its failure as before).
+RecordLocation ChooseRecordLocation(const RecordFacts& facts);

@@ -1,0 +1,183 @@
+"""End to end as a player installs it: `cmake --install` into a read-only prefix, and the Debian package unpacked."""
+import glob
+import gzip
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+
+from harness import Desktop
+from quadrix_e2e import JAPANESE, open_records, ranking_names, win_and_sign
+
+BUILD = os.environ.get("QUADRIX_BUILD_DIR", "")
+APP_ID = "com.example.quadrix"
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def run(argv, **kw):
+    return subprocess.run(argv, capture_output=True, text=True, timeout=300, **kw)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG"
+    return struct.unpack(">II", head[16:24])
+
+
+def tree(root):
+    """Every path under root with its size and modification time, to see that nothing changed there."""
+    found = {}
+    for folder, dirs, files in os.walk(root):
+        for name in dirs + files:
+            path = os.path.join(folder, name)
+            st = os.lstat(path)
+            found[os.path.relpath(path, root)] = (st.st_size, st.st_mtime_ns)
+    return found
+
+
+def needs_build(test):
+    if not BUILD or not os.path.exists(os.path.join(BUILD, "CMakeCache.txt")):
+        raise unittest.SkipTest("QUADRIX_BUILD_DIR is not set to the build folder")
+
+
+class InstalledCopy(unittest.TestCase):
+    """What `cmake --install` puts in place, and the game run from there."""
+
+    @classmethod
+    def setUpClass(cls):
+        needs_build(cls)
+        cls.prefix = tempfile.mkdtemp(prefix="quadrix-prefix-")
+        os.chmod(cls.prefix, 0o755)
+        done = run(["cmake", "--install", BUILD, "--prefix", cls.prefix])
+        if done.returncode != 0:
+            shutil.rmtree(cls.prefix, ignore_errors=True)
+            raise AssertionError(f"cmake --install failed: {done.stdout}{done.stderr}")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.prefix, ignore_errors=True)
+
+    def path(self, relative):
+        return os.path.join(self.prefix, relative)
+
+    def test_desktop_files_validate_and_every_icon_has_its_size(self):
+        self.assertTrue(os.access(self.path("games/quadrix"), os.X_OK))
+        desktop = self.path(f"share/applications/{APP_ID}.desktop")
+        done = run(["desktop-file-validate", desktop])
+        self.assertEqual((done.returncode, done.stdout + done.stderr), (0, ""))
+        with open(desktop, encoding="utf-8") as f:
+            entry = f.read()
+        # StartupWMClass: on X11 the windows' class is the program's name, which ties them to this entry.
+        for line in ("Categories=Game;LogicGame;", f"Icon={APP_ID}", "Name[ja]=", "Comment[ja]=", "Keywords=",
+                     "StartupWMClass=quadrix"):
+            self.assertIn(line, entry)
+        done = run(["appstreamcli", "validate", "--no-net", self.path(f"share/metainfo/{APP_ID}.metainfo.xml")])
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+
+        for size in ICON_SIZES:
+            png = self.path(f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png")
+            self.assertEqual(png_size(png), (size, size), png)
+        self.assertTrue(os.path.isfile(self.path(f"share/icons/hicolor/scalable/apps/{APP_ID}.svg")))
+        self.assertEqual(sorted(os.listdir(self.path("share/icons/hicolor"))),
+                         sorted([f"{s}x{s}" for s in ICON_SIZES] + ["scalable"]))
+
+        with gzip.open(self.path("share/man/man6/quadrix.6.gz"), "rt", encoding="utf-8") as f:
+            page = f.read()
+        self.assertIn(".TH QUADRIX 6", page)
+        self.assertIn("XDG_DATA_HOME", page)
+
+    def test_read_only_prefix_keeps_the_ranking_per_user(self):
+        if os.geteuid() != 0:
+            self.skipTest("a read-only bind mount needs root")
+        mounted = run(["mount", "--bind", self.prefix, self.prefix])
+        if mounted.returncode != 0:
+            self.skipTest(f"bind mounts are not allowed here: {mounted.stderr!r}")
+        self.addCleanup(run, ["umount", self.prefix])
+        remounted = run(["mount", "-o", "remount,ro,bind", self.prefix])
+        if remounted.returncode != 0:
+            self.skipTest(f"read-only remount is not allowed here: {remounted.stderr!r}")
+        before = tree(self.prefix)
+
+        with Desktop() as d:
+            record = os.path.join(d.env["XDG_DATA_HOME"], "quadrix", "Record.dat")
+            app = d.start(self.path("games/quadrix"), cwd="/", env=JAPANESE)
+            win_and_sign(d, app, "INS")
+            app.no_message_box(timeout=1)  # no save failure
+            self.assertEqual(ranking_names(app)[0], "INS")
+            self.assertTrue(os.path.isfile(record))
+            app.close()
+            self.assertEqual(app.wait_exit(10), 0)
+
+            app = d.start(self.path("games/quadrix"), cwd="/", env=JAPANESE)
+            open_records(d, app)
+            self.assertEqual(ranking_names(app), ["INS", "---", "---", "---", "---"])
+            app.close()
+            self.assertEqual(app.wait_exit(10), 0)
+        self.assertEqual(tree(self.prefix), before, "nothing written beside the installed program")
+
+
+class DebianPackage(unittest.TestCase):
+    """The .deb cpack makes from the same build: contents, dependencies, lintian, and the unpacked game."""
+
+    @classmethod
+    def setUpClass(cls):
+        needs_build(cls)
+        cls.tmp = tempfile.mkdtemp(prefix="quadrix-deb-")
+        os.chmod(cls.tmp, 0o755)
+        done = run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.tmp])
+        debs = glob.glob(os.path.join(cls.tmp, "*.deb"))
+        if done.returncode != 0 or len(debs) != 1:
+            shutil.rmtree(cls.tmp, ignore_errors=True)
+            raise AssertionError(f"cpack failed: {done.stdout}{done.stderr}")
+        cls.deb = debs[0]
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def field(self, name):
+        return run(["dpkg-deb", "-f", self.deb, name]).stdout.strip()
+
+    def test_contents_dependencies_and_lintian(self):
+        listed = run(["dpkg-deb", "-c", self.deb]).stdout
+        files = {line.split()[-1].lstrip(".") for line in listed.splitlines() if not line.startswith("d")}
+        expected = {"/usr/games/quadrix", f"/usr/share/applications/{APP_ID}.desktop",
+                    f"/usr/share/metainfo/{APP_ID}.metainfo.xml", "/usr/share/man/man6/quadrix.6.gz",
+                    "/usr/share/doc/quadrix/copyright", "/usr/share/doc/quadrix/changelog.Debian.gz",
+                    f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg"}
+        expected |= {f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in ICON_SIZES}
+        self.assertEqual(files, expected)
+
+        depends = [d.strip().split()[0] for d in self.field("Depends").split(",")]
+        for package in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "fonts-ipafont-gothic",
+                        "fonts-ipafont-mincho"):
+            self.assertIn(package, depends)
+        self.assertIn("xdg-utils", self.field("Recommends"))
+        self.assertEqual(self.field("Section"), "games")
+
+        lint = run(["lintian", "--no-cfg", self.deb])
+        findings = [line for line in lint.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        print("\nlintian:", *findings, sep="\n  ")
+        self.assertEqual([line for line in findings if line.startswith("E:")], [], lint.stdout)
+
+    def test_unpacked_package_keeps_the_ranking_per_user(self):
+        root = os.path.join(self.tmp, "root")
+        done = run(["dpkg-deb", "-x", self.deb, root])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        games = os.path.join(root, "usr", "games")
+        with Desktop() as d:
+            app = d.start(os.path.join(games, "quadrix"), cwd="/", env=JAPANESE)
+            win_and_sign(d, app, "DEB")
+            app.no_message_box(timeout=1)
+            self.assertTrue(os.path.isfile(os.path.join(d.env["XDG_DATA_HOME"], "quadrix", "Record.dat")))
+            app.close()
+            self.assertEqual(app.wait_exit(10), 0)
+        # Writable by root, and still nothing beside it: the unpacked copy knows it is installed.
+        self.assertEqual(os.listdir(games), ["quadrix"])
+
+
+if __name__ == "__main__":
+    unittest.main()
