@@ -5,7 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "records/FrmText.h"
-#include "records/RecordFile.h"
+#include "records/RecordKeeper.h"
 
 #include <QDir>
 
@@ -14,6 +14,11 @@
 namespace mdlMain {
 
 RankTable Ranking;
+
+namespace {
+// What this copy read from and wrote to Record.dat, so that a save keeps another copy's entries.
+RecordKeeper g_keeper;
+} // namespace
 
 QString RecordPath()
 {
@@ -27,7 +32,7 @@ void ClearRecords()
 
 void LoadRecords()
 {
-    LoadRecordFile(RecordPath().toStdString(), Ranking);
+    g_keeper.load(RecordPath().toStdString(), Ranking);
 }
 
 QString SaveFailedMessage(const QString& path, int error)
@@ -39,13 +44,14 @@ QString SaveFailedMessage(const QString& path, int error)
 void SaveRecords()
 {
     const QString path = RecordPath();
-    if (const SaveResult saved = SaveRecordFile(path.toStdString(), Ranking); !saved)
+    if (const SaveResult saved = g_keeper.save(path.toStdString(), Ranking); !saved)
         platform::ShowMessage(SaveFailedMessage(path, saved.error));
 }
 
 void InsertRecord(const RankRecord& record, std::int16_t position)
 {
     InsertRecordInto(Ranking, record, position);
+    g_keeper.notePlaced(record);
 }
 
 QString InputName()
