@@ -1,5 +1,6 @@
 """End to end: the real program under Xvfb and openbox, driven by X input, read through AT-SPI."""
 import datetime
+import errno
 import os
 import subprocess
 import unittest
@@ -124,7 +125,8 @@ class GameEndToEnd(unittest.TestCase):
         app.find(description="txtName")
         self.d.type("ABC")
         self.d.key("Return")
-        app.dismiss_message_box(SAVE_FAILED)
+        # The fixed line, then the file and the system's reason.
+        app.dismiss_message_box(f"{SAVE_FAILED}\n{self.record}: {os.strerror(errno.EROFS)}")
         app.find(description="frmRecord")
         app.no_message_box(timeout=2)
         self.assertEqual(app.text(app.find(description="lblName(0)")), "ABC")
