@@ -1,16 +1,14 @@
 // xdg-open as the desktop's handler for web and mail addresses.
 #include "platform/BrowserAutomation.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QStandardPaths>
-#include <cerrno>
-#include <chrono>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char** environ;
+#include <QTimer>
+#include <QWidget>
 
 namespace platform {
 namespace {
@@ -18,7 +16,38 @@ namespace {
 BrowserFactory g_factory;
 
 // How long navigate waits for the handler's verdict before taking silence as success.
-constexpr auto kVerdictWait = std::chrono::seconds(5);
+constexpr int kVerdictWaitMs = 5000;
+
+// While the handler is waited for, windows repaint but take no input; a request to close one is held back
+// and made once the wait is over, so no window goes away under the click handler that is waiting.
+class CloseDeferral final : public QObject {
+public:
+    CloseDeferral() { qApp->installEventFilter(this); }
+    ~CloseDeferral() override
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QWidget>& w : held_)
+            if (w)
+                w->close();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow() || !event->spontaneous())
+            return false;
+        if (!held_.contains(widget))
+            held_.append(widget);
+        event->ignore();
+        return true;
+    }
+
+private:
+    QList<QPointer<QWidget>> held_;
+};
 
 class DesktopBrowser final : public BrowserAutomation {
 public:
@@ -26,32 +55,48 @@ public:
 
     bool navigate(const QString& url) override
     {
-        const QByteArray program = QFile::encodeName(program_);
-        const QByteArray address = url.toUtf8();
-        char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(address.constData()), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0)
-            return false;
+        // Started directly, never through a shell; the address is one argument as it is.
+        auto* process = new QProcess;
+        process->setProgram(program_);
+        process->setArguments({url});
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setInputChannelMode(QProcess::ForwardedInputChannel);
 
-        const auto deadline = std::chrono::steady_clock::now() + kVerdictWait;
-        for (;;) {
-            int status = 0;
-            const pid_t done = waitpid(pid, &status, WNOHANG);
-            if (done == pid)
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            if (done < 0 && errno != EINTR)
-                return false;
-            if (std::chrono::steady_clock::now() >= deadline)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        // Some handlers stay with the browser they started: leave it running and collect it when it ends.
-        std::thread([pid] {
-            int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        enum class Verdict { Waiting, Succeeded, Failed };
+        Verdict verdict = Verdict::Waiting;
+        QEventLoop loop;
+        QObject::connect(process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart && verdict == Verdict::Waiting) {
+                verdict = Verdict::Failed;
+                loop.quit();
             }
-        }).detach();
-        return true;
+        });
+        QObject::connect(process, &QProcess::finished, &loop, [&](int code, QProcess::ExitStatus status) {
+            if (verdict == Verdict::Waiting) {
+                verdict = status == QProcess::NormalExit && code == 0 ? Verdict::Succeeded : Verdict::Failed;
+                loop.quit();
+            }
+        });
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+        process->start();
+        if (verdict == Verdict::Waiting) {
+            bound.start(kVerdictWaitMs);
+            // The program keeps painting while it waits; clicks and keys wait until OpenLink has returned.
+            const CloseDeferral deferral;
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+
+        if (process->state() == QProcess::NotRunning) {
+            delete process;
+        } else {
+            // Some handlers stay with the browser they started: leave it running and collect it when it ends.
+            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        }
+        // Still running after the bound: the handler has taken the address.
+        return verdict != Verdict::Failed;
     }
 
     bool setVisible(bool) override

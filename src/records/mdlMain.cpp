@@ -5,8 +5,8 @@
 #include "platform/MessageBox.h"
 #include "platform/RecordFacts.h"
 #include "records/FrmText.h"
-#include "records/RecordFile.h"
 #include "records/RecordFolder.h"
+#include "records/RecordKeeper.h"
 #include "records/RecordLocation.h"
 
 #include <QDir>
@@ -16,6 +16,11 @@
 namespace mdlMain {
 
 RankTable Ranking;
+
+namespace {
+// What this copy read from and wrote to Record.dat, so that a save keeps another copy's entries.
+RecordKeeper g_keeper;
+} // namespace
 
 QString RecordPath()
 {
@@ -30,8 +35,9 @@ void ClearRecords()
 void LoadRecords()
 {
     const RecordLocation where = ChooseRecordLocation(platform::GatherRecordFacts());
-    // A per-user copy that has never saved starts from the table beside the program, if there is one.
-    if (LoadRecordFile(where.file, Ranking) == LoadOutcome::Missing && !where.startFrom.empty())
+    // A per-user copy that has never saved starts from the table beside the program, if there is one. That
+    // file is only ever read, so the keeper does not track it: the first save creates the per-user file.
+    if (g_keeper.load(where.file, Ranking) == LoadOutcome::Missing && !where.startFrom.empty())
         LoadRecordFile(where.startFrom, Ranking);
 }
 
@@ -51,13 +57,14 @@ void SaveRecords()
         }
     }
     const QString path = QString::fromStdString(where.file);
-    if (const SaveResult saved = SaveRecordFile(path.toStdString(), Ranking); !saved)
+    if (const SaveResult saved = g_keeper.save(where.file, Ranking); !saved)
         platform::ShowMessage(SaveFailedMessage(path, saved.error));
 }
 
 void InsertRecord(const RankRecord& record, std::int16_t position)
 {
     InsertRecordInto(Ranking, record, position);
+    g_keeper.notePlaced(record);
 }
 
 QString InputName()

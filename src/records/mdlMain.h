@@ -20,10 +20,13 @@ QString SaveFailedMessage(const QString& path, int error);
 
 void ClearRecords();
 // Replaces the table with Record.dat when the file exists (for a per-user copy that has none yet, with the
-// one beside the program, if any); a file that cannot be read gives the defaults. Never reports anything.
+// one beside the program, if any); a file that cannot be read gives the defaults (and is never replaced by a
+// later save). Never reports anything.
 void LoadRecords();
-// Writes the table to Record.dat (creating a per-user folder first), replacing the old file only once the new one is complete; on failure
-// shows one message and leaves file and table as they were.
+// Writes the table to Record.dat (creating a per-user folder first), replacing the old file only once the new
+// one is complete; on failure shows one message and leaves file and table as they were. When another copy of
+// the game saved since this one read the file, the round last inserted is placed into that copy's table
+// instead, which becomes Ranking.
 void SaveRecords();
 void InsertRecord(const RankRecord& record, std::int16_t position);
 

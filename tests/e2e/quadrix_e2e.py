@@ -145,3 +145,74 @@ def open_records(desktop: Desktop, app) -> None:
 def ranking_names(app) -> list:
     """The five names the records window shows, best first."""
     return [app.text(app.find(description=f"lblName({i})")) for i in range(5)]
+
+
+class ScreenCover:
+    """Spoils what a program's window shows and asks it to paint again (an expose), to see how fast it does.
+    The server may restore a merely covered window from its backing store without the program, so the
+    window's own pixels are painted over. Straight Xlib through ctypes: nothing is needed beyond libX11."""
+
+    def __init__(self, display: str):
+        import ctypes
+        self.ct = ctypes
+        lib = ctypes.CDLL("libX11.so.6")
+        vp, ul = ctypes.c_void_p, ctypes.c_ulong
+
+        class Attributes(ctypes.Structure):
+            _fields_ = [("background_pixmap", ul), ("background_pixel", ul), ("border_pixmap", ul),
+                        ("border_pixel", ul), ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                        ("backing_store", ctypes.c_int), ("backing_planes", ul), ("backing_pixel", ul),
+                        ("save_under", ctypes.c_int), ("event_mask", ctypes.c_long),
+                        ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                        ("colormap", ul), ("cursor", ul)]
+
+        class Image(ctypes.Structure):
+            _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                        ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                        ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                        ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                        ("bits_per_pixel", ctypes.c_int)]
+
+        self.Attributes, self.Image = Attributes, Image
+        lib.XOpenDisplay.restype, lib.XOpenDisplay.argtypes = vp, [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype, lib.XDefaultRootWindow.argtypes = ul, [vp]
+        lib.XCreateWindow.restype = ul
+        lib.XCreateWindow.argtypes = [vp, ul, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_int, ctypes.c_uint, vp, ul, ctypes.POINTER(Attributes)]
+        lib.XMapRaised.argtypes = [vp, ul]
+        lib.XCreateGC.restype, lib.XCreateGC.argtypes = vp, [vp, ul, ul, vp]
+        lib.XSetForeground.argtypes = [vp, vp, ul]
+        lib.XFillRectangle.argtypes = [vp, ul, vp, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint]
+        lib.XClearArea.argtypes = [vp, ul, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ctypes.c_int]
+        lib.XFreeGC.argtypes = [vp, vp]
+        lib.XSetWindowBackground.argtypes = [vp, ul, ul]
+        lib.XSetWindowBackgroundPixmap.argtypes = [vp, ul, ul]
+        lib.XDestroyWindow.argtypes = [vp, ul]
+        lib.XSync.argtypes = [vp, ctypes.c_int]
+        lib.XGetImage.restype = ctypes.POINTER(Image)
+        lib.XGetImage.argtypes = [vp, ul, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ul, ctypes.c_int]
+        lib.XCloseDisplay.argtypes = [vp]
+        self.lib = lib
+        self.dpy = lib.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise HarnessError(f"cannot open display {display}")
+        self.root = lib.XDefaultRootWindow(self.dpy)
+
+    def close(self):
+        self.lib.XCloseDisplay(self.dpy)
+
+    def grab(self, rect) -> bytes:
+        """The screen's pixels in rect (x, y, w, h), as the server holds them now."""
+        x, y, w, h = rect
+        image = self.lib.XGetImage(self.dpy, self.root, x, y, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            raise HarnessError(f"cannot read the screen at {rect}")
+        return self.ct.string_at(image.contents.data, image.contents.bytes_per_line * h)
+
+    def spoil_and_expose(self, window_id: int, pixel: int = 0xFF00FF):
+        """Has the server clear the whole window to one colour and send it an expose; returns once done.
+        The window gets back the background it had (none, as Qt sets it), so only the program repaints it."""
+        self.lib.XSetWindowBackground(self.dpy, window_id, pixel)
+        self.lib.XClearArea(self.dpy, window_id, 0, 0, 0, 0, 1)
+        self.lib.XSetWindowBackgroundPixmap(self.dpy, window_id, 0)
+        self.lib.XSync(self.dpy, 0)

@@ -7,7 +7,7 @@ import time
 import unittest
 
 from harness import Desktop
-from quadrix_e2e import click_until, install_copy
+from quadrix_e2e import ScreenCover, click_until, install_copy
 
 NO_BROWSER = ["Microsoft InternetExplorer（Ver 5.0以上推進）がありません。",
               "（弊団体まで連絡下されば適切な処置をします。）"]
@@ -23,11 +23,12 @@ class AboutEndToEnd(unittest.TestCase):
         self.d = self.desktop.__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)
 
-    def stub_handler(self, exit_code: int) -> dict:
-        """An xdg-open that notes how many arguments it got and the first, then exits as told."""
+    def stub_handler(self, exit_code: int, hang: int = 0) -> dict:
+        """An xdg-open that notes how many arguments it got and the first, then exits as told (after hanging
+        for `hang` seconds)."""
         path = os.path.join(self.stubs, "xdg-open")
         with open(path, "w") as f:
-            f.write(f'#!/bin/sh\nprintf "%s|%s\\n" "$#" "$1" >> "{self.calls}"\nexit {exit_code}\n')
+            f.write(f'#!/bin/sh\nprintf "%s|%s\\n" "$#" "$1" >> "{self.calls}"\nsleep {hang}\nexit {exit_code}\n')
         os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
         return {"PATH": self.stubs + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")}
 
@@ -110,6 +111,42 @@ class AboutEndToEnd(unittest.TestCase):
             self.assertIn(line, text)
         app.dismiss_message_box()
         self.assertTrue(app.find_all(description="frmVersion"), "the about window stays open")
+        self.d.close_window("バージョン情報")
+        app.wait_for(lambda: not app.find_all(description="frmVersion"), 5, "the about window to close")
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+    def test_a_hung_handler_leaves_the_window_painting_for_a_bounded_time(self):
+        app = self.d.start(self.exe, cwd="/", env=self.stub_handler(0, hang=20))
+        html, mail = self.open_about(app)
+        self.d.move(*html.center)
+        app.wait_for(lambda: self.link_colours(html) == {"blue"}, 5, "the web link blue")
+        about = self.d._window("バージョン情報")
+        labels = self.d.refresh(html).extents
+        screen = ScreenCover(self.d.display)
+        self.addCleanup(screen.close)
+        painted = screen.grab(labels)
+
+        self.d.click_node(html)
+        clicked = time.monotonic()
+        app.wait_for(lambda: self.calls_made(), 5, "the handler to be started")
+        # While the handler hangs: paint the window over in one colour, then ask it to paint itself again.
+        screen.spoil_and_expose(int(about.wid, 16))
+        uncovered = time.monotonic()
+        while screen.grab(labels) != painted and time.monotonic() - uncovered < 2:
+            time.sleep(0.005)
+        repainted = time.monotonic() - uncovered
+        self.assertLess(time.monotonic() - clicked, 4.5, "the check ran while the handler was still waited for")
+        self.assertLess(repainted, 0.1, f"the uncovered link was painted again after {repainted:.3f} s")
+        self.d.screenshot(os.path.join(self.d.artifacts_dir(), "hung-handler-repainted.png"))
+
+        # Input waits until OpenLink gives up on the handler; that is bounded.
+        self.d.move(*mail.center)
+        app.wait_for(lambda: self.link_colours(mail) == {"blue"}, 10, "the mail link to light up")
+        waited = time.monotonic() - clicked
+        self.assertGreater(waited, 4, "no input while the handler is waited for")
+        self.assertLess(waited, 8, "the wait for the handler is bounded")
+        app.no_message_box(timeout=1)
         self.d.close_window("バージョン情報")
         app.wait_for(lambda: not app.find_all(description="frmVersion"), 5, "the about window to close")
         app.close()

@@ -253,4 +253,22 @@ TEST_F(Placement, NextPlacementAsksAgainWithAFreshDialog)
     EXPECT_EQ(Hex(ReadBytes(RecordDat().toStdString())), Hex(FileBytes(mdlMain::Ranking)));
 }
 
+TEST_F(Placement, AnotherCopysSaveKeepsItsEntriesAndTheRecordsWindowShowsThem)
+{
+    recordtest::WriteBytes(RecordDat().toStdString(), FileBytes(Table({{"a", 3, 1}, {"b", 9, 2}})));
+    mdlMain::LoadRecords();
+    // Another copy of the game places a round of 5 in the meantime.
+    recordtest::WriteBytes(RecordDat().toStdString(), FileBytes(Table({{"a", 3, 1}, {"OTHER", 5, 3}, {"b", 9, 2}})));
+    answer = "ME";
+    WinRound(7);
+
+    const RankTable merged = Table({{"a", 3, 1}, {"OTHER", 5, 3}, {"ME", 7, kToday}, {"b", 9, 2}});
+    EXPECT_EQ(events, (QStringList{"message 正解です。", "dialog", "records"}));
+    EXPECT_TRUE(SameTable(mdlMain::Ranking, merged));
+    EXPECT_EQ(Hex(ReadBytes(RecordDat().toStdString())), Hex(FileBytes(merged)));
+    ASSERT_TRUE(frmRecord->IsVisible());
+    EXPECT_EQ(frmRecord->lblName[1]->Caption(), "OTHER");
+    EXPECT_EQ(frmRecord->lblName[2]->Caption(), "ME");
+}
+
 } // namespace

@@ -210,19 +210,19 @@ const LoadCase kLoadCases[] = {
             return t;
         }},
     {"DirectoryNamedRecordDat", [](const std::string& p) { std::filesystem::create_directory(p); },
-        LoadOutcome::Failed, DefaultTable},
-    {"SymlinkLoop", [](const std::string& p) { ::symlink("Record.dat", p.c_str()); }, LoadOutcome::Failed,
+        LoadOutcome::Unreadable, DefaultTable},
+    {"SymlinkLoop", [](const std::string& p) { ::symlink("Record.dat", p.c_str()); }, LoadOutcome::Unreadable,
         DefaultTable},
-    {"FifoIsNotOpenedForReading", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, LoadOutcome::Failed,
+    {"FifoIsNotOpenedForReading", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, LoadOutcome::Unreadable,
         DefaultTable},
-    {"EndlessDevice", [](const std::string& p) { ::symlink("/dev/zero", p.c_str()); }, LoadOutcome::Failed,
+    {"EndlessDevice", [](const std::string& p) { ::symlink("/dev/zero", p.c_str()); }, LoadOutcome::Unreadable,
         DefaultTable},
     {"UnreadableFile",
         [](const std::string& p) {
             WriteBytes(p, EncodeRecords(SampleTable()));
             ::chmod(p.c_str(), 0);
         },
-        LoadOutcome::Failed, DefaultTable, true},
+        LoadOutcome::Unreadable, DefaultTable, true},
 };
 
 // The label names the case in test lists and failure messages.

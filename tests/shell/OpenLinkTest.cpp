@@ -7,6 +7,8 @@
 #include "support/WindowTest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -217,6 +219,31 @@ TEST_F(DesktopHandler, NoHandlerOnPathShowsTheMessage)
     EXPECT_EQ(platform::CreateBrowserAutomation(), nullptr);
     mdlOrvan::OpenLink(MailLink());
     EXPECT_EQ(messages.texts, QStringList{kNoBrowserMessage});
+}
+
+TEST_F(DesktopHandler, HungHandlerKeepsTheProgramRunningAndIsWaitedForABoundedTime)
+{
+    // A handler that never answers: the program must go on painting, and take its silence for success.
+    QFile script(bin.filePath("xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 8\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(20);
+    QElapsedTimer took;
+    took.start();
+    mdlOrvan::OpenLink(WebLink());
+    const qint64 ms = took.elapsed();
+    tick.stop();
+
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_GE(ms, 4500) << "the handler gets its time to answer";
+    EXPECT_LT(ms, 7000) << "the wait is bounded";
+    EXPECT_GE(ticks, 100) << "the event loop ran while the handler was waited for";
 }
 
 } // namespace
