@@ -132,6 +132,10 @@ void FormWindow::closeEvent(QCloseEvent* event)
 {
     // The form decides: closing unloads it, which disposes of this widget.
     event->ignore();
+    // A window without a frame has no close box: a close request from the window system (Alt+F4, the
+    // window manager's close) is refused. The program itself removes such a window by unloading it.
+    if (entry_.frame == Frame::None)
+        return;
     emit closeRequested();
 }
 

@@ -27,7 +27,7 @@ public:
     QPushButton* defaultButton() const { return defaultButton_; }
 
 signals:
-    // The window system asked to close the window (title bar, window manager).
+    // The window system asked to close the window (title bar, window manager); never for a frameless one.
     void closeRequested();
     // Key preview: every key press in the window, as a key code, before the focused control sees it.
     void keyDown(int keyCode);
