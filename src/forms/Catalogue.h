@@ -49,6 +49,9 @@ struct ControlLayout {
     int lineWidthPx = 1;           // lines and shape outlines
     std::optional<QColor> fill;    // shapes
     int maxLength = 0;             // text boxes
+    // Labels: the text is drawn within this many twips from the label's left edge, condensed as far as
+    // it needs and then cut (0: drawn as it comes).
+    int fitWidthTwips = 0;
 
     // "lblNumber(2)" for array members, else the plain name.
     QString key() const;

@@ -3,11 +3,11 @@
 
 #include "forms/Controls.h"
 #include "forms/Icon.h"
+#include "forms/TextBox.h"
 #include "platform/KeyCodes.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -94,9 +94,8 @@ void FormWindow::CreateControl(const ControlLayout& c)
         break;
     }
     case ControlKind::TextBox: {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new TextBox(MakeFont(c.font), this);
         edit->setGeometry(c.pixelRect());
-        edit->setFont(MakeFont(c.font));
         edit->setMaxLength(c.maxLength);
         edit->setFocusPolicy(Qt::StrongFocus);
         created = edit;
