@@ -287,6 +287,9 @@ TEST_F(NameDialog, IsFramelessAndPink)
     const QImage image = w->grab().toImage();
     EXPECT_EQ(image.pixelColor(40, 80), QColor(255, 192, 192));
     EXPECT_EQ(image.pixelColor(w->width() - 20, w->height() - 20), QColor(255, 192, 192));
+    // The message label is opaque in the default background colour, not the window's pink.
+    const QRect message = frmText->window()->get<QWidget>("Label1")->geometry();
+    EXPECT_EQ(image.pixelColor(message.right() - 3, message.bottom() - 3), QApplication::palette().color(QPalette::Window));
 }
 
 } // namespace
