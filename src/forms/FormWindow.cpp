@@ -7,6 +7,9 @@
 #include "platform/KeyCodes.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -27,7 +30,21 @@ Qt::WindowFlags FlagsFor(const WindowLayout& entry)
     return Qt::Window;
 }
 
+// Frames seen so far, by kind: the best guess for a window not yet framed.
+QHash<Frame, QMargins>& KnownFrames()
+{
+    static QHash<Frame, QMargins> frames;
+    return frames;
+}
+
 } // namespace
+
+QPoint CentredClientPosition(const QRect& area, const QSize& client, const QMargins& frame)
+{
+    const QSize outer = client.grownBy(frame);
+    const QPoint frameCorner(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    return frameCorner + QPoint(frame.left(), frame.top());
+}
 
 FormWindow::FormWindow(const WindowLayout& entry)
     : QWidget(nullptr, FlagsFor(entry))
@@ -136,6 +153,41 @@ void FormWindow::closeEvent(QCloseEvent* event)
     if (entry_.frame == Frame::None)
         return;
     emit closeRequested();
+}
+
+QMargins FormWindow::FrameMargins() const
+{
+    if (const QWindow* handle = windowHandle(); handle && isVisible()) {
+        const QMargins real = handle->frameMargins();
+        if (!real.isNull()) {
+            KnownFrames().insert(entry_.frame, real);
+            return real;
+        }
+    }
+    return KnownFrames().value(entry_.frame);
+}
+
+void FormWindow::CentreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    centredWith_ = FrameMargins();
+    centring_ = true;
+    setGeometry(QRect(CentredClientPosition(screen->availableGeometry(), size(), centredWith_), size()));
+}
+
+void FormWindow::moveEvent(QMoveEvent* event)
+{
+    // The window system has just placed or framed the window: if its frame turned out other than
+    // assumed, centre again. Once the real frame is in use, moves are the user's.
+    if (centring_ && isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        if (FrameMargins() != centredWith_)
+            CentreOnScreen();
+        else
+            centring_ = false;
+    }
+    QWidget::moveEvent(event);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
