@@ -177,9 +177,9 @@ void FormWindow::CentreOnScreen()
     setGeometry(QRect(CentredClientPosition(screen->availableGeometry(), size(), centredWith_), size()));
 }
 
-void FormWindow::moveEvent(QMoveEvent* event)
+void FormWindow::CheckFrame()
 {
-    // The window system has just placed or framed the window: if its frame turned out other than
+    // The window system has just shown, placed or framed the window: if its frame turned out other than
     // assumed, centre again. Once the real frame is in use, moves are the user's.
     if (centring_ && isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull()) {
         if (FrameMargins() != centredWith_)
@@ -187,7 +187,20 @@ void FormWindow::moveEvent(QMoveEvent* event)
         else
             centring_ = false;
     }
+}
+
+void FormWindow::moveEvent(QMoveEvent* event)
+{
+    CheckFrame();
     QWidget::moveEvent(event);
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    // A frame that leaves the client area where it was brings no move: the first exposure tells instead.
+    if (centring_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+    QWidget::showEvent(event);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
@@ -209,6 +222,11 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event)
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose)
+            CheckFrame();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         // A press goes to the focused control first and may then travel up to the window: report it once,
         // at the first of the two.

@@ -48,11 +48,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControl(const ControlLayout& entry);
     QMargins FrameMargins() const;
+    void CheckFrame();
 
     const WindowLayout& entry_;
     QHash<QString, QObject*> controls_;
