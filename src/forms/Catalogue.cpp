@@ -127,7 +127,11 @@ WindowLayout MakeRecordWindow()
     for (int i = 0; i < 5; ++i) {
         const int top = 120 + 600 * i;
         w.controls.push_back(Label(QStringLiteral("Label1"), i, QString::number(i + 1), 180, top, 270, 525, Gothic(26.25), rowFlags, placeTabs[i]));
-        w.controls.push_back(Label(QStringLiteral("lblName"), i, QStringLiteral("###"), 660, top, 810, 525, Gothic(26.25), rowFlags, nameTabs[i]));
+        // Names are drawn at full width where they fit, and never past the start of the row's count.
+        ControlLayout name = Label(QStringLiteral("lblName"), i, QStringLiteral("###"), 660, top, 810, 525, Gothic(26.25),
+                                   Transparent | AutoSize, nameTabs[i]);
+        name.fitWidthTwips = 1620 - 660;
+        w.controls.push_back(name);
         w.controls.push_back(Label(QStringLiteral("lblScore"), i, QStringLiteral("###回"), 1620, top, 1335, 525, Gothic(26.25), rowFlags, 11 + i));
         w.controls.push_back(Label(QStringLiteral("lblDate"), i, QStringLiteral("##/##/##"), 3060, top, 2160, 525, Gothic(26.25), rowFlags, 16 + i));
     }

@@ -49,6 +49,9 @@ struct ControlLayout {
     int lineWidthPx = 1;           // lines and shape outlines
     std::optional<QColor> fill;    // shapes
     int maxLength = 0;             // text boxes
+    // Labels: the text is drawn within this many twips from the label's left edge, condensed as far as
+    // it needs and then cut (0: drawn as it comes).
+    int fitWidthTwips = 0;
 
     // "lblNumber(2)" for array members, else the plain name.
     QString key() const;
@@ -75,10 +78,12 @@ const WindowLayout& RecordWindowLayout();  // frmRecord
 const WindowLayout& NameDialogLayout();    // frmText
 const WindowLayout& AboutWindowLayout();   // frmVersion
 
-// Texts of the maker's notices and links, shown in the title and about windows.
+// Texts of the maker's notices and links, shown in the title and about windows. The notices' labels are
+// one line of the 9-point font high and narrow: capitals keep them clear of the bottom edge (no descenders)
+// and within their width at every scale.
 namespace maker {
-inline const QString TitleNotice = QStringLiteral("© 2004 Shigi Lab");
-inline const QString AboutNotice = QStringLiteral("© 2004 Shigi Lab. All rights reserved.");
+inline const QString TitleNotice = QStringLiteral("2004 SHIGI LAB");
+inline const QString AboutNotice = QStringLiteral("COPYRIGHT © 2004 SHIGI LAB");
 inline const QString MailAddress = QStringLiteral("quadrix@example.com");
 inline const QString WebAddress = QStringLiteral("https://www.example.com/quadrix/");
 } // namespace maker

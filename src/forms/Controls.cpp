@@ -1,8 +1,13 @@
 // Labels, lines and rectangles.
 #include "forms/Controls.h"
 
+#include "forms/TextFit.h"
+
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace forms {
 
@@ -30,6 +35,7 @@ QFont MakeFont(const FontStyle& entry)
 Label::Label(const ControlLayout& entry, QWidget* parent)
     : QLabel(parent)
     , autoSize_(entry.flags & AutoSize)
+    , fitWidth_(Px(entry.fitWidthTwips))
 {
     // Names come from the ranking file: never interpret them as markup.
     setTextFormat(Qt::PlainText);
@@ -41,8 +47,16 @@ Label::Label(const ControlLayout& entry, QWidget* parent)
         setFont(MakeFont(entry.font));
     if (entry.flags & HalfWidthDigits)
         NarrowDigits();
-    if (!(entry.flags & Transparent))
+    if (!(entry.flags & Transparent)) {
+        // Opaque in the default background colour, whatever colour the window has.
+        const QColor standard = QApplication::palette().color(QPalette::Window);
+        if (palette().color(QPalette::Window) != standard) {
+            QPalette p = palette();
+            p.setColor(QPalette::Window, standard);
+            setPalette(p);
+        }
         setAutoFillBackground(true);
+    }
     if (entry.flags & AppearanceA) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
@@ -51,6 +65,7 @@ Label::Label(const ControlLayout& entry, QWidget* parent)
         setWordWrap(true);
     if (entry.flags & UpArrowCursor)
         setCursor(Qt::UpArrowCursor);
+    baseFont_ = font();
     SetCaption(entry.text);
 }
 
@@ -71,6 +86,12 @@ void Label::NarrowDigits()
 void Label::SetCaption(const QString& text)
 {
     setText(text);
+    if (fitWidth_ > 0) {
+        shown_ = OneLine(text);
+        const int room = fitWidth_ - 2 * frameWidth();
+        setFont(FittedFont(baseFont_, shown_, room));
+        cut_ = TextWidth(font(), shown_) > room;
+    }
     if (autoSize_)
         FitToText();
 }
@@ -78,8 +99,24 @@ void Label::SetCaption(const QString& text)
 void Label::FitToText()
 {
     const QFontMetrics metrics(font());
-    const QSize size(metrics.horizontalAdvance(text()), metrics.height());
-    resize(size + QSize(2 * frameWidth(), 2 * frameWidth()));
+    int width = static_cast<int>(std::ceil(TextWidth(font(), fitWidth_ > 0 ? shown_ : text()))) + 2 * frameWidth();
+    if (fitWidth_ > 0)
+        width = std::min(width, fitWidth_);
+    resize(width, metrics.height() + 2 * frameWidth());
+}
+
+void Label::paintEvent(QPaintEvent* event)
+{
+    if (fitWidth_ <= 0) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect();
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                     fontMetrics().elidedText(shown_, Qt::ElideRight, area.width()));
 }
 
 void Label::SetForeColor(const QColor& color)

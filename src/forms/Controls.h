@@ -17,8 +17,12 @@ public:
     Label(const ControlLayout& entry, QWidget* parent);
 
     // Sets the text; an auto-size label then takes the size of its text, keeping its top-left corner.
+    // A label with a fitting width draws the text within that width (condensed, then cut with an
+    // ellipsis) while text() and the accessible name keep all of it.
     void SetCaption(const QString& text);
     QString Caption() const { return text(); }
+    // True when the text did not fit even condensed and is drawn cut.
+    bool IsCut() const { return cut_; }
     void SetForeColor(const QColor& color);
     QColor ForeColor() const;
 
@@ -31,6 +35,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void FitToText();
@@ -38,6 +43,10 @@ private:
 
     bool autoSize_ = false;
     bool pressed_ = false;
+    int fitWidth_ = 0; // pixels, 0 for none
+    QFont baseFont_;
+    QString shown_; // the text as drawn when fitted: one line
+    bool cut_ = false;
 };
 
 // A straight line of a given width in the window text colour; passes the mouse through.

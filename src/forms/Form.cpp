@@ -5,8 +5,6 @@
 #include "forms/WindowModel.h"
 
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 namespace forms {
@@ -125,14 +123,9 @@ void Form::Unload()
 void Form::Place()
 {
     placed_ = true;
-    if (!entry_.centred)
-        return; // the window system's default placement
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect area(QPoint(), window_->size());
-    area.moveCenter(screen->availableGeometry().center());
-    window_->move(area.topLeft());
+    if (entry_.centred)
+        window_->CentreOnScreen();
+    // else the window system's default placement
 }
 
 void Form::FocusFirstControl()

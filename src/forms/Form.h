@@ -35,7 +35,8 @@ public:
     // program's other windows take no input, while its own handlers and every timer keep running.
     void ShowModal();
     void Hide();
-    // Removes the window and its controls; ends a modal show. Closing through the window system does the same.
+    // Removes the window and its controls; ends a modal show. Closing through the window system does the same,
+    // except for a frameless window, which ignores it.
     void Unload();
 
 protected:

@@ -3,11 +3,14 @@
 
 #include "forms/Controls.h"
 #include "forms/Icon.h"
+#include "forms/TextBox.h"
 #include "platform/KeyCodes.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -27,7 +30,21 @@ Qt::WindowFlags FlagsFor(const WindowLayout& entry)
     return Qt::Window;
 }
 
+// Frames seen so far, by kind: the best guess for a window not yet framed.
+QHash<Frame, QMargins>& KnownFrames()
+{
+    static QHash<Frame, QMargins> frames;
+    return frames;
+}
+
 } // namespace
+
+QPoint CentredClientPosition(const QRect& area, const QSize& client, const QMargins& frame)
+{
+    const QSize outer = client.grownBy(frame);
+    const QPoint frameCorner(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    return frameCorner + QPoint(frame.left(), frame.top());
+}
 
 FormWindow::FormWindow(const WindowLayout& entry)
     : QWidget(nullptr, FlagsFor(entry))
@@ -94,9 +111,8 @@ void FormWindow::CreateControl(const ControlLayout& c)
         break;
     }
     case ControlKind::TextBox: {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new TextBox(MakeFont(c.font), this);
         edit->setGeometry(c.pixelRect());
-        edit->setFont(MakeFont(c.font));
         edit->setMaxLength(c.maxLength);
         edit->setFocusPolicy(Qt::StrongFocus);
         created = edit;
@@ -132,7 +148,59 @@ void FormWindow::closeEvent(QCloseEvent* event)
 {
     // The form decides: closing unloads it, which disposes of this widget.
     event->ignore();
+    // A window without a frame has no close box: a close request from the window system (Alt+F4, the
+    // window manager's close) is refused. The program itself removes such a window by unloading it.
+    if (entry_.frame == Frame::None)
+        return;
     emit closeRequested();
+}
+
+QMargins FormWindow::FrameMargins() const
+{
+    if (const QWindow* handle = windowHandle(); handle && isVisible()) {
+        const QMargins real = handle->frameMargins();
+        if (!real.isNull()) {
+            KnownFrames().insert(entry_.frame, real);
+            return real;
+        }
+    }
+    return KnownFrames().value(entry_.frame);
+}
+
+void FormWindow::CentreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    centredWith_ = FrameMargins();
+    centring_ = true;
+    setGeometry(QRect(CentredClientPosition(screen->availableGeometry(), size(), centredWith_), size()));
+}
+
+void FormWindow::CheckFrame()
+{
+    // The window system has just shown, placed or framed the window: if its frame turned out other than
+    // assumed, centre again. Once the real frame is in use, moves are the user's.
+    if (centring_ && isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        if (FrameMargins() != centredWith_)
+            CentreOnScreen();
+        else
+            centring_ = false;
+    }
+}
+
+void FormWindow::moveEvent(QMoveEvent* event)
+{
+    CheckFrame();
+    QWidget::moveEvent(event);
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    // A frame that leaves the client area where it was brings no move: the first exposure tells instead.
+    if (centring_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+    QWidget::showEvent(event);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
@@ -154,6 +222,11 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event)
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose)
+            CheckFrame();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         // A press goes to the focused control first and may then travel up to the window: report it once,
         // at the first of the two.

@@ -4,11 +4,15 @@
 #include "forms/Catalogue.h"
 
 #include <QHash>
+#include <QMargins>
 #include <QWidget>
 
 class QPushButton;
 
 namespace forms {
+
+// Where the client area goes so that the whole window, frame included, is centred in `area`.
+QPoint CentredClientPosition(const QRect& area, const QSize& client, const QMargins& frame);
 
 class FormWindow : public QWidget {
     Q_OBJECT
@@ -26,8 +30,13 @@ public:
     const QList<QWidget*>& focusOrder() const { return focusOrder_; }
     QPushButton* defaultButton() const { return defaultButton_; }
 
+    // Centres the window, frame included, on the primary screen. The window system frames a window only
+    // once it is shown: until then the frame is taken to be that of the last window framed alike, and
+    // the window centres itself again as soon as its own frame is known.
+    void CentreOnScreen();
+
 signals:
-    // The window system asked to close the window (title bar, window manager).
+    // The window system asked to close the window (title bar, window manager); never for a frameless one.
     void closeRequested();
     // Key preview: every key press in the window, as a key code, before the focused control sees it.
     void keyDown(int keyCode);
@@ -38,15 +47,21 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControl(const ControlLayout& entry);
+    QMargins FrameMargins() const;
+    void CheckFrame();
 
     const WindowLayout& entry_;
     QHash<QString, QObject*> controls_;
     QList<QWidget*> focusOrder_;
     QPushButton* defaultButton_ = nullptr;
+    bool centring_ = false;  // centred, but not yet with its real frame
+    QMargins centredWith_;   // the frame the last centring assumed
 };
 
 } // namespace forms

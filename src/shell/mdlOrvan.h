@@ -5,7 +5,7 @@
 
 namespace mdlOrvan {
 
-inline constexpr const char* kNoBrowserLine1 = "Microsoft InternetExplorer（Ver 5.0以上推進）がありません。";
+inline constexpr const char* kNoBrowserLine1 = "Webページやメールを開くプログラム（xdg-open）を起動できませんでした。";
 inline constexpr const char* kNoBrowserLine2 = "（弊団体まで連絡下されば適切な処置をします。）";
 
 // Hands a web address to the browser, or a "mailto:" address to the mail program. Reports its own

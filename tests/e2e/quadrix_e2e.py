@@ -23,6 +23,35 @@ def install_copy() -> str:
     return folder
 
 
+def control(app, name: str, timeout: float = 5):
+    """A control of the program by its name in the window tables ("txtName", "lblName(0)")."""
+    return app.find(description=name, timeout=timeout)
+
+
+def controls(app, name: str):
+    """Every control of that name showing now (empty when there is none)."""
+    return app.find_all(description=name)
+
+
+def frame_rect(desktop: Desktop, win) -> tuple[int, int, int, int]:
+    """The whole window on screen, frame included, as x, y, width, height: the client area grown by the
+    frame extents the window manager published (none for a frameless window)."""
+    out = desktop._tool(["xprop", "-id", win.wid, "_NET_FRAME_EXTENTS"], check=False)
+    left = right = top = bottom = 0
+    if "=" in out:
+        left, right, top, bottom = (int(v) for v in out.split("=", 1)[1].split(","))
+    return win.x - left, win.y - top, win.width + left + right, win.height + top + bottom
+
+
+def work_area(desktop: Desktop) -> tuple[int, int, int, int]:
+    """The screen area windows are centred in, as x, y, width, height."""
+    out = desktop._tool(["xprop", "-root", "_NET_WORKAREA"], check=False)
+    if "=" in out:
+        x, y, w, h = (int(v) for v in out.split("=", 1)[1].split(",")[:4])
+        return x, y, w, h
+    return (0, 0, *desktop.size)
+
+
 def click_until(desktop: Desktop, app, node, done, what: str, attempts: int = 3):
     """Clicks a node until done() holds. A window that has just appeared is active for the window manager
     a moment before it is for the program; a click in that moment can be lost, so the click is repeated

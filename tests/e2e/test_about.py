@@ -9,7 +9,7 @@ import unittest
 from harness import Desktop
 from quadrix_e2e import ScreenCover, click_until, install_copy
 
-NO_BROWSER = ["Microsoft InternetExplorer（Ver 5.0以上推進）がありません。",
+NO_BROWSER = ["Webページやメールを開くプログラム（xdg-open）を起動できませんでした。",
               "（弊団体まで連絡下されば適切な処置をします。）"]
 
 

@@ -225,14 +225,37 @@ TEST_F(NameDialog, EnterOnTheFocusedOkButtonClicksItOnce)
     EXPECT_EQ(name, "CD");
 }
 
-TEST_F(NameDialog, ClosedByTheWindowSystemGivesNoName)
+// The only way out is an accepted OK: Alt+F4 or the window manager's close cannot end the entry blank.
+TEST_F(NameDialog, CloseRequestFromTheWindowSystemIsIgnored)
+{
+    bool accepted = true;
+    bool openAfterRequest = false;
+    QString textAfterRequest;
+    const QString name = AskName([&] {
+        Box()->insert("XYZ");
+        accepted = RequestCloseFromWindowSystem(frmText->window());
+        ReturnToEventLoop();
+        openAfterRequest = frmText->IsVisible();
+        if (!openAfterRequest)
+            return;
+        textAfterRequest = Box()->text();
+        QTest::mouseClick(frmText->cmdOK, Qt::LeftButton);
+    });
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(openAfterRequest);
+    EXPECT_EQ(textAfterRequest, "XYZ");
+    EXPECT_EQ(name, "XYZ");
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+// The program's own unload still removes the dialog and ends its modal show.
+TEST_F(NameDialog, UnloadByTheProgramStillEndsTheDialog)
 {
     const QString name = AskName([] {
         Box()->insert("XYZ");
-        frmText->window()->close();
+        frmText->Unload();
     });
     EXPECT_EQ(name, "");
-    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST_F(NameDialog, EveryUseStartsFromAnEmptyDialog)
@@ -246,11 +269,11 @@ TEST_F(NameDialog, EveryUseStartsFromAnEmptyDialog)
         tagAtLoad = frmText->Tag;
         textAtLoad = Box()->text();
         focusInBox = frmText->window()->focusWidget() == Box();
-        frmText->window()->close();
+        FinishWith("DEF");
     });
     EXPECT_EQ(tagAtLoad, "");
     EXPECT_EQ(textAtLoad, "");
-    EXPECT_EQ(second, ""); // not the previous name
+    EXPECT_EQ(second, "DEF");
     EXPECT_TRUE(focusInBox); // ready for typing
 }
 
@@ -264,6 +287,9 @@ TEST_F(NameDialog, IsFramelessAndPink)
     const QImage image = w->grab().toImage();
     EXPECT_EQ(image.pixelColor(40, 80), QColor(255, 192, 192));
     EXPECT_EQ(image.pixelColor(w->width() - 20, w->height() - 20), QColor(255, 192, 192));
+    // The message label is opaque in the default background colour, not the window's pink.
+    const QRect message = frmText->window()->get<QWidget>("Label1")->geometry();
+    EXPECT_EQ(image.pixelColor(message.right() - 3, message.bottom() - 3), QApplication::palette().color(QPalette::Window));
 }
 
 } // namespace

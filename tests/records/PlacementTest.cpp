@@ -111,15 +111,21 @@ protected:
     {
         if (!frmText->IsVisible())
             return;
-        if (!answer) {
-            frmText->window()->close(); // the window system's close, no OK
-            return;
+        if (closeRequestFirst) {
+            // Alt+F4 or the window manager's close: refused, and nothing is placed or saved yet.
+            RequestCloseFromWindowSystem(frmText->window());
+            ReturnToEventLoop();
+            openAfterCloseRequest = frmText->IsVisible();
+            tableAfterCloseRequest = mdlMain::Ranking;
+            fileAfterCloseRequest = ReadIfThere(RecordDat());
+            if (!openAfterCloseRequest)
+                return;
         }
         frmText->txtName->setFocus();
-        frmText->txtName->insert(*answer);
+        frmText->txtName->insert(answer);
         QTest::mouseClick(frmText->cmdOK, Qt::LeftButton);
         if (frmText->IsVisible()) {
-            ADD_FAILURE() << "the dialog refused " << answer->toStdString();
+            ADD_FAILURE() << "the dialog refused " << answer.toStdString();
             frmText->Unload();
         }
     }
@@ -133,8 +139,17 @@ protected:
         frmGame->cmdJudg_Click();
     }
 
+    static std::optional<std::string> ReadIfThere(const QString& path)
+    {
+        return QFileInfo::exists(path) ? std::optional(ReadBytes(path.toStdString())) : std::nullopt;
+    }
+
     ShowWatch watch;
-    std::optional<QString> answer; // nullopt: close the dialog through the window system
+    QString answer;
+    bool closeRequestFirst = false; // ask the window system to close the dialog before answering
+    bool openAfterCloseRequest = false;
+    RankTable tableAfterCloseRequest{};
+    std::optional<std::string> fileAfterCloseRequest;
     QStringList events;
     RankTable tableWhenDialogShown{};
     bool fileWhenDialogShown = false;
@@ -146,9 +161,11 @@ struct PlaceCase {
     const char* name;
     RankTable before;
     int attempts;
-    std::optional<QString> typed; // nullopt: dialog closed without OK
+    QString typed;
     int place;                    // where the round goes; -1 for nowhere
     RankTable after;
+    bool closeRequestFirst = false; // the window system is asked to close the dialog before the name is typed
+    std::optional<std::string> fileBefore = std::nullopt; // Record.dat before the round, if any
 };
 
 void PrintTo(const PlaceCase& c, std::ostream* os)
@@ -162,7 +179,10 @@ TEST_P(PlaceTable, WinPlacesSavesAndShowsTheRecords)
 {
     const PlaceCase& c = GetParam();
     mdlMain::Ranking = c.before;
+    if (c.fileBefore)
+        recordtest::WriteBytes(RecordDat().toStdString(), *c.fileBefore);
     answer = c.typed;
+    closeRequestFirst = c.closeRequestFirst;
     WinRound(c.attempts);
 
     const bool placed = c.place >= 0;
@@ -172,7 +192,12 @@ TEST_P(PlaceTable, WinPlacesSavesAndShowsTheRecords)
     if (placed) {
         // Nothing is inserted or saved before the name is in.
         EXPECT_TRUE(SameTable(tableWhenDialogShown, c.before));
-        EXPECT_FALSE(fileWhenDialogShown);
+        EXPECT_EQ(fileWhenDialogShown, c.fileBefore.has_value());
+        if (c.closeRequestFirst) {
+            EXPECT_TRUE(openAfterCloseRequest) << "the dialog went on a close request";
+            EXPECT_TRUE(SameTable(tableAfterCloseRequest, c.before));
+            EXPECT_EQ(fileAfterCloseRequest, c.fileBefore);
+        }
         const std::string expected = FileBytes(c.after);
         ASSERT_TRUE(fileWhenRecordsShown.has_value()) << "not saved before the records window came up";
         EXPECT_EQ(Hex(*fileWhenRecordsShown), Hex(expected));
@@ -187,7 +212,7 @@ TEST_P(PlaceTable, WinPlacesSavesAndShowsTheRecords)
     EXPECT_TRUE(gameLoadedWhenRecordsShown);
     EXPECT_FALSE(frmGame->IsLoaded());
     if (placed) {
-        EXPECT_EQ(frmRecord->lblName[c.place]->Caption(), c.typed.value_or(QString()));
+        EXPECT_EQ(frmRecord->lblName[c.place]->Caption(), c.typed);
         EXPECT_EQ(frmRecord->lblScore[c.place]->Caption(), QStringLiteral("%1回").arg(c.attempts, 3, 10, QLatin1Char('0')));
         EXPECT_FALSE(frmText->IsLoaded());
     }
@@ -215,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaceTable,
         PlaceCase{"LeadingSpacesKept", Table({}), 1, "  A", 0, Table({{"  A", 1, kToday}})},
         PlaceCase{"FullWidthNameStoredInCodePage932", Table({{"a", 2, 1}}), 2, "山田太", 1,
                   Table({{"a", 2, 1}, {kYamadaTa, 2, kToday}})},
-        PlaceCase{"DialogClosedWithoutOkPlacesAnEmptyName", Table({}), 3, std::nullopt, 0,
-                  Table({{"", 3, kToday}})}),
+        PlaceCase{"CloseRequestIgnoredThenTheNamePlaces", Table({{"a", 2, 1}}), 3, "閉", 1,
+                  Table({{"a", 2, 1}, {"\x95\xC2", 3, kToday}}), true, FileBytes(Table({{"a", 2, 1}}))}),
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Placement, SaveFailureShowsOneMessageAndKeepsTheEntryOnScreen)

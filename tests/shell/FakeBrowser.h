@@ -60,7 +60,7 @@ private:
 
 // The one message shown when the links cannot be opened.
 inline const QString kNoBrowserMessage = QStringLiteral(
-    "Microsoft InternetExplorer（Ver 5.0以上推進）がありません。\r\n（弊団体まで連絡下されば適切な処置をします。）");
+    "Webページやメールを開くプログラム（xdg-open）を起動できませんでした。\r\n（弊団体まで連絡下されば適切な処置をします。）");
 
 // Readable failure output for texts and logs (found by GoogleTest through the argument's namespace).
 inline void PrintTo(const QString& text, std::ostream* os)

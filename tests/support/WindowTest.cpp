@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
 
 void FakeMessages::Show(const QString& text)
 {
@@ -65,4 +67,10 @@ void WindowTest::ReturnToEventLoop()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+bool WindowTest::RequestCloseFromWindowSystem(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    return handle && handle->close();
 }

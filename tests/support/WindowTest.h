@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+class QWidget;
+
 // Records every message instead of showing a box; `onShow` runs while the "box" is open.
 class FakeMessages final : public platform::MessageSink {
 public:
@@ -42,6 +44,9 @@ protected:
 
     // Runs posted events and deferred deletions, as returning to the event loop would.
     static void ReturnToEventLoop();
+    // A close request as the window system sends it (title bar close box, Alt+F4), through the platform
+    // layer rather than QWidget::close(). True when the window accepted it.
+    static bool RequestCloseFromWindowSystem(QWidget* window);
 
     FakeMessages messages;
     ScriptedRandom random{DrawsFor({1, 2, 3, 4})};

@@ -1,0 +1,97 @@
+"""End to end: how the windows sit under a real window manager, and the name dialog's one way out."""
+import os
+import struct
+import time
+import unittest
+
+from harness import Desktop
+from quadrix_e2e import JAPANESE, GameScreen, click_until, control, controls, frame_rect, install_copy, work_area
+
+WIN = "正解です。"
+NAME_DIALOG = "ランクイン"
+
+
+def default_table() -> bytes:
+    """Record.dat holding five default places ("---", 999, 1 March 2004)."""
+    return b"".join(struct.pack("<H", 3) + b"---" + struct.pack("<hd", 999, 38047.0) for _ in range(5))
+
+
+class WindowsEndToEnd(unittest.TestCase):
+    def setUp(self):
+        self.folder = install_copy()
+        self.exe = os.path.join(self.folder, "quadrix")
+        self.record = os.path.join(self.folder, "Record.dat")
+        self.desktop = Desktop()
+        self.d = self.desktop.__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+
+    def start(self):
+        return self.d.start(self.exe, cwd="/", env=JAPANESE)
+
+    def assert_centred(self, app, title: str):
+        """The window's frame, title bar included, has the work area's middle as its own (to a pixel)."""
+        def centred():
+            wins = app.x_windows(title)
+            if len(wins) != 1:
+                return False
+            x, y, w, h = frame_rect(self.d, wins[0])
+            ax, ay, aw, ah = work_area(self.d)
+            return abs((x - ax) - (ax + aw - x - w)) <= 1 and abs((y - ay) - (ay + ah - y - h)) <= 1
+        app.wait_for(centred, 5, f"window {title!r} centred by its frame")
+        x, y, w, h = frame_rect(self.d, app.x_windows(title)[0])
+        return x, y, w, h
+
+    def test_centred_windows_are_centred_with_their_frames(self):
+        app = self.start()
+        title = self.assert_centred(app, "QUADRIX")
+        self.assertGreater(title[3], app.x_windows("QUADRIX")[0].height, "the title window has a title bar")
+        click_until(self.d, app, control(app, "cmdRecord"), lambda: controls(app, "frmRecord"), "the records window")
+        self.assert_centred(app, "成績")
+        click_until(self.d, app, control(app, "cmdClose"), lambda: controls(app, "frmIndex"), "the title window")
+        # Shown again with its frame already known: straight to the same place.
+        self.assertEqual(self.assert_centred(app, "QUADRIX"), title)
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+    def test_name_dialog_ignores_close_requests_until_a_name_is_given(self):
+        with open(self.record, "wb") as f:
+            f.write(default_table())
+        before = default_table()
+        app = self.start()
+        click_until(self.d, app, control(app, "cmdStart"), lambda: not controls(app, "frmIndex"), "the title window to go")
+        game = GameScreen(self.d, app)
+        _, attempts = game.solve(game.enter_from_cursor_zero)
+        app.dismiss_message_box(WIN)
+        box = control(app, "txtName")
+        self.assert_centred(app, NAME_DIALOG)
+
+        # The window manager's close (as `wmctrl -c` and a close button send it), then Alt+F4.
+        self.d.close_window(NAME_DIALOG)
+        time.sleep(1)
+        self.assertTrue(controls(app, "txtName"), "the name dialog went on the window manager's close")
+        self.d.key("alt+F4", window=NAME_DIALOG)
+        time.sleep(1)
+        self.assertTrue(controls(app, "txtName"), "the name dialog went on Alt+F4")
+        self.assertTrue(app.running())
+        app.no_message_box(timeout=1)
+        with open(self.record, "rb") as f:
+            self.assertEqual(f.read(), before, "Record.dat changed before a name was given")
+        self.assertFalse(controls(app, "frmRecord"))
+
+        self.d.type("山田太")
+        app.wait_text(box, "山田太")
+        self.d.screenshot(os.path.join(self.d.artifacts_dir(), "name-dialog.png"))
+        self.d.key("Return")
+        control(app, "frmRecord")
+        self.assertEqual(app.text(control(app, "lblName(0)")), "山田太")
+        self.assertEqual(app.text(control(app, "lblScore(0)")), f"{attempts:03d}回")
+        self.d.screenshot(os.path.join(self.d.artifacts_dir(), "records.png"))
+        with open(self.record, "rb") as f:
+            saved = f.read()
+        self.assertEqual(saved[:8], struct.pack("<H", 6) + "山田太".encode("cp932"))
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
