@@ -22,6 +22,11 @@ public:
     void SetForeColor(const QColor& color);
     QColor ForeColor() const;
 
+    // A link is reached with Tab, shows a focus frame while focused from the keyboard, and Enter or Space
+    // click it.
+    void SetLink(bool link);
+    bool IsLink() const { return link_; }
+
 signals:
     void mouseDown(Qt::MouseButton button);
     void mouseMove();
@@ -31,6 +36,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void FitToText();
@@ -38,6 +46,8 @@ private:
 
     bool autoSize_ = false;
     bool pressed_ = false;
+    bool link_ = false;
+    bool focusFromKeyboard_ = false;
 };
 
 // A straight line of a given width in the window text colour; passes the mouse through.

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace forms {
 
+class Announcer;
+
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,11 @@ public:
     const QList<QWidget*>& focusOrder() const { return focusOrder_; }
     QPushButton* defaultButton() const { return defaultButton_; }
 
+    // Says `text` through the screen reader, leaving the focus and the screen as they are.
+    void Announce(const QString& text);
+    // The window's announcer, created on first use.
+    Announcer* announcer();
+
 signals:
     // The window system asked to close the window (title bar, window manager).
     void closeRequested();
@@ -33,8 +40,11 @@ signals:
     void keyDown(int keyCode);
     // Pointer movement over the window's background.
     void mouseMove();
+    // The window became the active window.
+    void activated();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -47,6 +57,7 @@ private:
     QHash<QString, QObject*> controls_;
     QList<QWidget*> focusOrder_;
     QPushButton* defaultButton_ = nullptr;
+    Announcer* announcer_ = nullptr;
 };
 
 } // namespace forms
