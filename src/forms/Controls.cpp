@@ -158,6 +158,8 @@ void Label::paintEvent(QPaintEvent* event)
     QStyleOptionFocusRect option;
     option.initFrom(this);
     option.backgroundColor = palette().color(QPalette::Window);
+    // Styles draw the frame only after keyboard navigation; this link is focused from the keyboard.
+    option.state |= QStyle::State_KeyboardFocusChange;
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 

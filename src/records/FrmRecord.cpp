@@ -92,12 +92,12 @@ QStringList FrmRecord::RankingSpeech() const
     QStringList lines;
     for (int i = 0; i < RankCount; ++i) {
         const RankRecord& entry = mdlMain::Ranking[i];
-        // The whole name, however the window has to fit it; the count without the padding zeros.
-        lines << QStringLiteral("%1位 %2 %3回 %4")
-                     .arg(i + 1)
-                     .arg(mdlMain::NameText(entry.Name))
-                     .arg(entry.Score)
-                     .arg(DateText(entry.Date));
+        // The whole name, however the window has to fit it; the count without the padding zeros; an empty
+        // name or date is left out rather than spoken as a pause.
+        QStringList parts{QStringLiteral("%1位").arg(i + 1), mdlMain::NameText(entry.Name),
+                          QStringLiteral("%1回").arg(entry.Score), DateText(entry.Date)};
+        parts.removeAll(QString());
+        lines << parts.join(QLatin1Char(' '));
     }
     return lines;
 }
