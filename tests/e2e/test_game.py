@@ -124,7 +124,10 @@ class GameEndToEnd(unittest.TestCase):
         wait_window(app, "frmText")
         self.d.type("ABC")
         self.d.key("Return")
-        app.dismiss_message_box(SAVE_FAILED)
+        # The message's first line, then the file's path and the system's reason.
+        app.wait_for(lambda: any(t.split("\n")[0] == SAVE_FAILED and len(t.split("\n")) == 2
+                                 for t in app.box_texts(app.find_message_box())), 5, "the save-failure message")
+        app.dismiss_message_box()
         wait_window(app, "frmRecord")
         app.no_message_box(timeout=2)
         self.assertEqual(app.text(control(app, f"frmRecord.lblName(0)")), "ABC")
