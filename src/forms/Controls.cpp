@@ -4,8 +4,11 @@
 #include "forms/TextFit.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <cmath>
 
@@ -151,6 +154,50 @@ void Label::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (click)
         emit clicked();
+}
+
+void Label::SetLink(bool link)
+{
+    link_ = link;
+    // Tab only: a click on a link keeps the focus where it was, as before.
+    setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void Label::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (link_ && !event->isAutoRepeat() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        if (!focusFromKeyboard_) {
+            focusFromKeyboard_ = true;
+            update();
+        }
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void Label::focusInEvent(QFocusEvent* event)
+{
+    // The window hands its first link the focus when it opens: the frame waits for the keyboard, so a
+    // player using the mouse sees the window as before.
+    focusFromKeyboard_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QLabel::focusInEvent(event);
+}
+
+void Label::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!link_ || !hasFocus() || !focusFromKeyboard_)
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(QPalette::Window);
+    // Styles draw the frame only after keyboard navigation; this link is focused from the keyboard.
+    option.state |= QStyle::State_KeyboardFocusChange;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 LineControl::LineControl(const ControlLayout& entry, QWidget* parent)

@@ -26,6 +26,11 @@ public:
     void SetForeColor(const QColor& color);
     QColor ForeColor() const;
 
+    // A link is reached with Tab, shows a focus frame while focused from the keyboard, and Enter or Space
+    // click it.
+    void SetLink(bool link);
+    bool IsLink() const { return link_; }
+
 signals:
     void mouseDown(Qt::MouseButton button);
     void mouseMove();
@@ -35,6 +40,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -47,6 +54,8 @@ private:
     QFont baseFont_;
     QString shown_; // the text as drawn when fitted: one line
     bool cut_ = false;
+    bool link_ = false;
+    bool focusFromKeyboard_ = false;
 };
 
 // A straight line of a given width in the window text colour; passes the mouse through.

@@ -1,6 +1,8 @@
 // Window construction: frame, size, colours, controls in stacking and focus order, key preview.
 #include "forms/FormWindow.h"
 
+#include "forms/Accessibility.h"
+#include "forms/Announcer.h"
 #include "forms/Controls.h"
 #include "forms/Icon.h"
 #include "forms/TextBox.h"
@@ -50,8 +52,8 @@ FormWindow::FormWindow(const WindowLayout& entry)
     : QWidget(nullptr, FlagsFor(entry))
     , entry_(entry)
 {
+    InstallAccessibleInterfaces();
     setObjectName(entry.name);
-    setAccessibleDescription(entry.name);
     setWindowTitle(entry.caption);
     setWindowIcon(SharedIcon());
     setFixedSize(entry.clientSizePx());
@@ -132,7 +134,13 @@ void FormWindow::CreateControl(const ControlLayout& c)
     }
     created->setObjectName(c.key());
     if (auto* widget = qobject_cast<QWidget*>(created)) {
-        widget->setAccessibleDescription(c.key());
+        // Screen readers hear what a control is for, never its object name.
+        if (const AccessibleText* text = AccessibleTextFor(entry_.name, c.key())) {
+            widget->setAccessibleName(text->name);
+            widget->setAccessibleDescription(text->description);
+            if (auto* label = qobject_cast<Label*>(widget))
+                label->SetLink(text->link);
+        }
         if (entry_.keyPreview)
             widget->installEventFilter(this);
     }
@@ -142,6 +150,25 @@ void FormWindow::CreateControl(const ControlLayout& c)
 QObject* FormWindow::control(const QString& name, int index) const
 {
     return controls_.value(index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(index) : name);
+}
+
+void FormWindow::Announce(const QString& text)
+{
+    announcer()->Announce(text);
+}
+
+Announcer* FormWindow::announcer()
+{
+    if (!announcer_)
+        announcer_ = new Announcer(this);
+    return announcer_;
+}
+
+bool FormWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        emit activated();
+    return QWidget::event(event);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

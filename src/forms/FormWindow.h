@@ -14,6 +14,8 @@ namespace forms {
 // Where the client area goes so that the whole window, frame included, is centred in `area`.
 QPoint CentredClientPosition(const QRect& area, const QSize& client, const QMargins& frame);
 
+class Announcer;
+
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +36,10 @@ public:
     // once it is shown: until then the frame is taken to be that of the last window framed alike, and
     // the window centres itself again as soon as its own frame is known.
     void CentreOnScreen();
+    // Says `text` through the screen reader, leaving the focus and the screen as they are.
+    void Announce(const QString& text);
+    // The window's announcer, created on first use.
+    Announcer* announcer();
 
 signals:
     // The window system asked to close the window (title bar, window manager); never for a frameless one.
@@ -42,8 +48,11 @@ signals:
     void keyDown(int keyCode);
     // Pointer movement over the window's background.
     void mouseMove();
+    // The window became the active window.
+    void activated();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -62,6 +71,7 @@ private:
     QPushButton* defaultButton_ = nullptr;
     bool centring_ = false;  // centred, but not yet with its real frame
     QMargins centredWith_;   // the frame the last centring assumed
+    Announcer* announcer_ = nullptr;
 };
 
 } // namespace forms

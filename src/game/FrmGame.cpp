@@ -38,6 +38,15 @@ void FrmGame::ControlsCreated(forms::FormWindow& window)
     connect(cmdJudg, &QPushButton::clicked, this, &FrmGame::cmdJudg_Click);
     connect(tmrCursor, &QTimer::timeout, this, &FrmGame::tmrCursor_Timer);
     connect(&window, &forms::FormWindow::keyDown, this, [this](int keyCode) { Form_KeyDown(keyCode, 0); });
+    // The round's first position is spoken once the window is active: the screen reader speaks only for
+    // the active window, and would otherwise drop it for the window's own title.
+    startAnnounced_ = false;
+    connect(&window, &forms::FormWindow::activated, this, [this] {
+        if (startAnnounced_)
+            return;
+        startAnnounced_ = true;
+        Announce(PositionSpeech());
+    });
 }
 
 void FrmGame::ControlsDestroyed()
@@ -61,30 +70,40 @@ void FrmGame::Form_Load()
 
 void FrmGame::Form_KeyDown(int KeyCode, int /*Shift*/)
 {
+    QString speech;
     switch (KeyCode) {
     case vk::Left:
     case 'Z':
         round.CursorLeft();
+        speech = PositionSpeech();
         break;
     case vk::Right:
     case vk::Tab:
     case 'X':
         round.CursorRight();
+        speech = PositionSpeech();
         break;
     case vk::Up:
         round.DigitUp();
+        speech = DigitSpeech();
         break;
     case vk::Down:
         round.DigitDown();
+        speech = DigitSpeech();
         break;
     default:
-        if (KeyCode >= vk::Digit0 && KeyCode <= vk::Digit0 + 9)
+        if (KeyCode >= vk::Digit0 && KeyCode <= vk::Digit0 + 9) {
             round.DigitSet(KeyCode - vk::Digit0);
-        else if (KeyCode >= vk::Numpad0 && KeyCode <= vk::Numpad0 + 9)
+            speech = DigitSpeech();
+        } else if (KeyCode >= vk::Numpad0 && KeyCode <= vk::Numpad0 + 9) {
             round.DigitSet(KeyCode - vk::Numpad0);
+            speech = DigitSpeech();
+        }
         break;
     }
     FreshScreen();
+    if (!speech.isEmpty())
+        Announce(speech);
 }
 
 void FrmGame::lblNumber_MouseDown(int Index, Qt::MouseButton Button)
@@ -95,6 +114,7 @@ void FrmGame::lblNumber_MouseDown(int Index, Qt::MouseButton Button)
     else if (Button == Qt::RightButton)
         round.DigitDown();
     FreshScreen();
+    Announce(PositionSpeech());
 }
 
 void FrmGame::tmrCursor_Timer()
@@ -125,6 +145,22 @@ void FrmGame::FreshScreen()
     lblCount->SetCaption(QStringLiteral("現在%1回").arg(PlayRecord.Score));
 }
 
+QString FrmGame::PositionSpeech() const
+{
+    return QStringLiteral("%1桁目 %2").arg(round.CursorPos + 1).arg(round.InputNumber[round.CursorPos]);
+}
+
+QString FrmGame::DigitSpeech() const
+{
+    return QString::number(round.InputNumber[round.CursorPos]);
+}
+
+void FrmGame::Announce(const QString& text)
+{
+    if (window())
+        window()->Announce(text);
+}
+
 void FrmGame::MakeNumber()
 {
     round.MakeNumber(platform::ProgramRandom());
@@ -139,6 +175,7 @@ void FrmGame::Judgment()
     }
     lblResult->SetCaption(QString::fromStdString(judged.text));
     FreshScreen();
+    Announce(lblResult->Caption() + QStringLiteral("、") + lblCount->Caption());
     if (!judged.wins)
         return;
 

@@ -33,6 +33,10 @@ public:
     void Judgment();
     void ProcRank();
 
+    // What the screen reader says: the marked position and its digit, the marked digit alone.
+    QString PositionSpeech() const;
+    QString DigitSpeech() const;
+
     // Members: they survive an unload, so the next round starts from the last guess.
     Round round; // AnswerNumber, InputNumber, CursorPos
     RankRecord PlayRecord;
@@ -50,6 +54,11 @@ protected:
     void ControlsCreated(forms::FormWindow& window) override;
     void ControlsDestroyed() override;
     void Form_Load() override;
+
+private:
+    void Announce(const QString& text);
+
+    bool startAnnounced_ = false;
 };
 
 extern forms::FormInstance<FrmGame> frmGame;

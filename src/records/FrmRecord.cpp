@@ -40,6 +40,14 @@ void FrmRecord::ControlsCreated(forms::FormWindow& window)
     cmdClose = window.get<QPushButton>(QStringLiteral("cmdClose"));
     connect(cmdErase, &QPushButton::clicked, this, &FrmRecord::cmdErase_Click);
     connect(cmdClose, &QPushButton::clicked, this, &FrmRecord::cmdClose_Click);
+    // Read once the window is active: the screen reader speaks only for the active window.
+    rankingAnnounced_ = false;
+    connect(&window, &forms::FormWindow::activated, this, [this] {
+        if (rankingAnnounced_)
+            return;
+        rankingAnnounced_ = true;
+        AnnounceRanking();
+    });
 }
 
 void FrmRecord::ControlsDestroyed()
@@ -70,10 +78,33 @@ void FrmRecord::cmdErase_Click()
     // Only the table: the file keeps the old records until the next placement saves.
     mdlMain::ClearRecords();
     FreshRank();
+    AnnounceRanking();
 }
 
 void FrmRecord::cmdClose_Click()
 {
     Unload();
     frmIndex->Show();
+}
+
+QStringList FrmRecord::RankingSpeech() const
+{
+    QStringList lines;
+    for (int i = 0; i < RankCount; ++i) {
+        const RankRecord& entry = mdlMain::Ranking[i];
+        // The whole name, however the window has to fit it; the count without the padding zeros; an empty
+        // name or date is left out rather than spoken as a pause.
+        QStringList parts{QStringLiteral("%1位").arg(i + 1), mdlMain::NameText(entry.Name),
+                          QStringLiteral("%1回").arg(entry.Score), DateText(entry.Date)};
+        parts.removeAll(QString());
+        lines << parts.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+void FrmRecord::AnnounceRanking()
+{
+    // One announcement: a later one would cut the earlier short.
+    if (window())
+        window()->Announce(RankingSpeech().join(QStringLiteral("。\n")) + QStringLiteral("。"));
 }

@@ -20,6 +20,9 @@ public:
     void cmdErase_Click();
     void cmdClose_Click();
 
+    // The five places as the screen reader says them, one line each: place, name, attempts, date.
+    QStringList RankingSpeech() const;
+
     std::array<forms::Label*, 5> lblName{};
     std::array<forms::Label*, 5> lblScore{};
     std::array<forms::Label*, 5> lblDate{};
@@ -30,6 +33,11 @@ protected:
     void ControlsCreated(forms::FormWindow& window) override;
     void ControlsDestroyed() override;
     void Form_Load() override;
+
+private:
+    void AnnounceRanking();
+
+    bool rankingAnnounced_ = false;
 };
 
 extern forms::FormInstance<FrmRecord> frmRecord;

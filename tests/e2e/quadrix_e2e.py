@@ -1,4 +1,5 @@
-"""Shared pieces of the end-to-end tests: a private copy of the program, a solver that reads the screen."""
+"""Shared pieces of the end-to-end tests: a private copy of the program, how to find its windows and
+controls, a solver that reads the screen."""
 import itertools
 import os
 import re
@@ -14,6 +15,49 @@ EXE = os.environ.get("QUADRIX_EXE", "")
 JAPANESE = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}
 
 
+# How the tests find each control: by what assistive technology is told (role, name, description and the
+# window's title), as a screen reader user would, never by internal object names. Keys are "window.control".
+CONTROLS = {
+    "frmIndex.cmdStart": dict(role="push button", name="START!!", window="QUADRIX"),
+    "frmIndex.cmdRecord": dict(role="push button", name="成績", window="QUADRIX"),
+    "frmIndex.cmdVersion": dict(role="push button", name="バージョン情報", window="QUADRIX"),
+    "frmGame.cmdJudg": dict(role="push button", name="判定", window="QUADRIX"),
+    "frmGame.lblResult": dict(role="label", description="判定結果", window="QUADRIX"),
+    "frmGame.lblCount": dict(role="label", description="判定回数", window="QUADRIX"),
+    "frmRecord.cmdClose": dict(role="push button", name="閉じる", window="成績"),
+    "frmRecord.cmdErase": dict(role="push button", name="成績初期化", window="成績"),
+    "frmText.txtName": dict(role="text", name="名前（3文字以内）", window="ランクイン"),
+    "frmText.cmdOK": dict(role="push button", name="OK", window="ランクイン"),
+    "frmVersion.Label1": dict(role="label", name="バージョン情報", window="バージョン情報"),
+    "frmVersion.lblMail": dict(role="link", description="メールを送ります", window="バージョン情報"),
+    "frmVersion.lblHtml": dict(role="link", description="ホームページを開きます", window="バージョン情報"),
+}
+for _i in range(4):
+    CONTROLS[f"frmGame.lblNumber({_i})"] = dict(role="label", description=f"{_i + 1}桁目", window="QUADRIX")
+for _i in range(5):
+    for _part, _what in (("lblName", "名前"), ("lblScore", "回数"), ("lblDate", "日付")):
+        CONTROLS[f"frmRecord.{_part}({_i})"] = dict(role="label", description=f"{_i + 1}位の{_what}", window="成績")
+
+# A control only its window has: the window is open while it is there.
+WINDOW_MARKS = {"frmIndex": "frmIndex.cmdStart", "frmGame": "frmGame.cmdJudg", "frmRecord": "frmRecord.cmdClose",
+                "frmText": "frmText.txtName", "frmVersion": "frmVersion.Label1"}
+
+
+def control(app, key: str, timeout: float = 5):
+    """The control, waiting for it to appear ("frmGame.lblNumber(2)")."""
+    return app.find(**CONTROLS[key], timeout=timeout)
+
+
+def window_open(app, form: str) -> bool:
+    """Whether the window ("frmRecord") is there now."""
+    return bool(app.find_all(**CONTROLS[WINDOW_MARKS[form]]))
+
+
+def wait_window(app, form: str, timeout: float = 5):
+    """Waits for the window; returns its marking control, whose `toplevel` describes the window."""
+    return control(app, WINDOW_MARKS[form], timeout)
+
+
 def install_copy() -> str:
     """A fresh folder holding only the program, so Record.dat starts absent and stays private."""
     if not EXE or not os.path.exists(EXE):
@@ -21,16 +65,6 @@ def install_copy() -> str:
     folder = tempfile.mkdtemp(prefix="quadrix-e2e-")
     shutil.copy2(EXE, os.path.join(folder, "quadrix"))
     return folder
-
-
-def control(app, name: str, timeout: float = 5):
-    """A control of the program by its name in the window tables ("txtName", "lblName(0)")."""
-    return app.find(description=name, timeout=timeout)
-
-
-def controls(app, name: str):
-    """Every control of that name showing now (empty when there is none)."""
-    return app.find_all(description=name)
 
 
 def frame_rect(desktop: Desktop, win) -> tuple[int, int, int, int]:
@@ -89,11 +123,11 @@ class GameScreen:
     def __init__(self, desktop: Desktop, app):
         self.d = desktop
         self.app = app
-        self.digits = [app.find(description=f"lblNumber({i})", window="QUADRIX") for i in range(4)]
-        self.count = app.find(description="lblCount")
-        self.result = app.find(description="lblResult")
+        self.digits = [control(app, f"frmGame.lblNumber({i})") for i in range(4)]
+        self.count = control(app, "frmGame.lblCount")
+        self.result = control(app, "frmGame.lblResult")
         # Input counts once the program itself has made the window active: its judge button has the focus.
-        judge = app.find(description="cmdJudg")
+        judge = control(app, "frmGame.cmdJudg")
         app.wait_for(lambda: "focused" in app.refresh(judge).states, 5, "the judge button to have the focus")
 
     def shown_digits(self):
@@ -148,7 +182,7 @@ WIN = "正解です。"
 
 def start_round(desktop: Desktop, app) -> GameScreen:
     """From the title window into a new round."""
-    click_until(desktop, app, app.find(description="cmdStart"), lambda: not app.find_all(description="frmIndex"),
+    click_until(desktop, app, control(app, "frmIndex.cmdStart"), lambda: not window_open(app, "frmIndex"),
                 "the title window to go")
     return GameScreen(desktop, app)
 
@@ -158,22 +192,22 @@ def win_and_sign(desktop: Desktop, app, name: str) -> int:
     game = start_round(desktop, app)
     _, attempts = game.solve(game.enter_from_cursor_zero)
     app.dismiss_message_box(WIN)
-    app.find(description="txtName")
+    control(app, "frmText.txtName")
     desktop.type(name)
     desktop.key("Return")
-    app.find(description="frmRecord")
+    wait_window(app, "frmRecord")
     return attempts
 
 
 def open_records(desktop: Desktop, app) -> None:
     """From the title window to the records window."""
-    click_until(desktop, app, app.find(description="cmdRecord"), lambda: app.find_all(description="frmRecord"),
+    click_until(desktop, app, control(app, "frmIndex.cmdRecord"), lambda: window_open(app, "frmRecord"),
                 "the records window")
 
 
 def ranking_names(app) -> list:
     """The five names the records window shows, best first."""
-    return [app.text(app.find(description=f"lblName({i})")) for i in range(5)]
+    return [app.text(control(app, f"frmRecord.lblName({i})")) for i in range(5)]
 
 
 class ScreenCover:

@@ -7,7 +7,7 @@ import time
 import unittest
 
 from harness import Desktop
-from quadrix_e2e import ScreenCover, click_until, install_copy
+from quadrix_e2e import ScreenCover, click_until, control, install_copy, window_open
 
 NO_BROWSER = ["Webページやメールを開くプログラム（xdg-open）を起動できませんでした。",
               "（弊団体まで連絡下されば適切な処置をします。）"]
@@ -55,9 +55,9 @@ class AboutEndToEnd(unittest.TestCase):
         return seen
 
     def open_about(self, app):
-        click_until(self.d, app, app.find(description="cmdVersion"), lambda: app.find_all(description="frmVersion"),
+        click_until(self.d, app, control(app, "frmIndex.cmdVersion"), lambda: window_open(app, "frmVersion"),
                     "the about window")
-        return app.find(description="lblHtml"), app.find(description="lblMail")
+        return control(app, "frmVersion.lblHtml"), control(app, "frmVersion.lblMail")
 
     def test_links_light_up_and_reach_the_desktop_handler(self):
         app = self.d.start(self.exe, cwd="/", env=self.stub_handler(0))
@@ -69,12 +69,12 @@ class AboutEndToEnd(unittest.TestCase):
         self.d.move(*mail.center)
         app.wait_for(lambda: self.link_colours(mail) == {"blue"} and self.link_colours(html) == {"black"}, 5,
                      "the mail link blue, the web link black")
-        label1 = app.find(description="Label1", window="バージョン情報")
+        label1 = control(app, "frmVersion.Label1")
         self.d.move(*label1.center)
         self.d.move(label1.center[0] + 3, label1.center[1])
         app.wait_for(lambda: self.link_colours(mail) == {"blue"}, 5, "a plain label to leave the mail link blue")
-        window = app.find(description="frmVersion")
-        self.d.move(window.extents[0] + window.extents[2] - 5, window.extents[1] + 5)
+        x, y, w, _ = label1.toplevel["extents"]
+        self.d.move(x + w - 5, y + 5)
         app.wait_for(lambda: self.link_colours(mail) == {"black"} and self.link_colours(html) == {"black"}, 5,
                      "the background to turn both links black")
 
@@ -89,14 +89,14 @@ class AboutEndToEnd(unittest.TestCase):
         app.no_message_box(timeout=1)
 
         # The title window takes no input while the about window is open.
-        self.d.click_node(app.find(description="cmdRecord"))
+        self.d.click_node(control(app, "frmIndex.cmdRecord"))
         time.sleep(0.5)
-        self.assertFalse(app.find_all(description="frmRecord"))
-        self.assertTrue(app.find_all(description="frmIndex"))
+        self.assertFalse(window_open(app, "frmRecord"))
+        self.assertTrue(window_open(app, "frmIndex"))
 
         self.d.close_window("バージョン情報")
-        app.wait_for(lambda: not app.find_all(description="frmVersion"), 5, "the about window to close")
-        click_until(self.d, app, app.find(description="cmdRecord"), lambda: app.find_all(description="frmRecord"),
+        app.wait_for(lambda: not window_open(app, "frmVersion"), 5, "the about window to close")
+        click_until(self.d, app, control(app, "frmIndex.cmdRecord"), lambda: window_open(app, "frmRecord"),
                     "the records window")
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
@@ -110,9 +110,9 @@ class AboutEndToEnd(unittest.TestCase):
         for line in NO_BROWSER:
             self.assertIn(line, text)
         app.dismiss_message_box()
-        self.assertTrue(app.find_all(description="frmVersion"), "the about window stays open")
+        self.assertTrue(window_open(app, "frmVersion"), "the about window stays open")
         self.d.close_window("バージョン情報")
-        app.wait_for(lambda: not app.find_all(description="frmVersion"), 5, "the about window to close")
+        app.wait_for(lambda: not window_open(app, "frmVersion"), 5, "the about window to close")
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
 
@@ -148,7 +148,7 @@ class AboutEndToEnd(unittest.TestCase):
         self.assertLess(waited, 8, "the wait for the handler is bounded")
         app.no_message_box(timeout=1)
         self.d.close_window("バージョン情報")
-        app.wait_for(lambda: not app.find_all(description="frmVersion"), 5, "the about window to close")
+        app.wait_for(lambda: not window_open(app, "frmVersion"), 5, "the about window to close")
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
 

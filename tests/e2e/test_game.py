@@ -5,7 +5,7 @@ import subprocess
 import unittest
 
 from harness import Desktop
-from quadrix_e2e import JAPANESE, GameScreen, click_until, install_copy
+from quadrix_e2e import JAPANESE, GameScreen, click_until, control, install_copy, wait_window, window_open
 
 REPEATED = "同じ数字を使ってはいけません"
 WIN = "正解です。"
@@ -25,13 +25,13 @@ class GameEndToEnd(unittest.TestCase):
         return self.d.start(self.exe, cwd="/", env=JAPANESE)
 
     def start_round(self, app) -> GameScreen:
-        click_until(self.d, app, app.find(description="cmdStart"), lambda: not app.find_all(description="frmIndex"),
+        click_until(self.d, app, control(app, "frmIndex.cmdStart"), lambda: not window_open(app, "frmIndex"),
                     "the title window to go")
         return GameScreen(self.d, app)
 
     def test_a_won_round_enters_the_ranking_and_survives_a_restart(self):
         app = self.start()
-        app.find(description="frmIndex")
+        wait_window(app, "frmIndex")
         self.assertFalse(os.path.exists(self.record), "no file before the first save")
         app.no_message_box(timeout=0.5)
 
@@ -46,22 +46,22 @@ class GameEndToEnd(unittest.TestCase):
         guess, attempts = game.solve(game.enter_from_cursor_zero)
         app.dismiss_message_box(WIN)
 
-        name_box = app.find(description="txtName")
+        name_box = control(app, "frmText.txtName")
         self.d.type("Ｑ太郎x")  # the fourth character is refused
         app.wait_text(name_box, "Ｑ太郎")
         self.d.key("Return")
 
-        app.find(description="frmRecord")
-        self.assertEqual(app.text(app.find(description="lblName(0)")), "Ｑ太郎")
-        self.assertEqual(app.text(app.find(description="lblScore(0)")), f"{attempts:03d}回")
-        self.assertEqual(app.text(app.find(description="lblDate(0)")), datetime.date.today().strftime("%Y/%m/%d"))
+        wait_window(app, "frmRecord")
+        self.assertEqual(app.text(control(app, "frmRecord.lblName(0)")), "Ｑ太郎")
+        self.assertEqual(app.text(control(app, "frmRecord.lblScore(0)")), f"{attempts:03d}回")
+        self.assertEqual(app.text(control(app, "frmRecord.lblDate(0)")), datetime.date.today().strftime("%Y/%m/%d"))
         for i in range(1, 5):
-            self.assertEqual(app.text(app.find(description=f"lblName({i})")), "---")
-            self.assertEqual(app.text(app.find(description=f"lblDate({i})")), "2004/03/01")
+            self.assertEqual(app.text(control(app, "frmRecord.lblName({i})")), "---")
+            self.assertEqual(app.text(control(app, "frmRecord.lblDate({i})")), "2004/03/01")
         self.assertEqual(os.path.getsize(self.record), (12 + 6) + 4 * 15)
-        self.assertFalse(app.find_all(description="frmGame"))
+        self.assertFalse(window_open(app, "frmGame"))
 
-        click_until(self.d, app, app.find(description="cmdClose"), lambda: app.find_all(description="frmIndex"),
+        click_until(self.d, app, control(app, "frmRecord.cmdClose"), lambda: window_open(app, "frmIndex"),
                     "the title window to come back")
         game = self.start_round(app)
         self.assertEqual(game.shown_digits(), guess, "the next round starts from the winning guess")
@@ -70,10 +70,10 @@ class GameEndToEnd(unittest.TestCase):
         self.assertEqual(app.wait_exit(10), 0)
 
         app = self.start()
-        click_until(self.d, app, app.find(description="cmdRecord"), lambda: app.find_all(description="frmRecord"),
+        click_until(self.d, app, control(app, "frmIndex.cmdRecord"), lambda: window_open(app, "frmRecord"),
                     "the records window")
-        self.assertEqual(app.text(app.find(description="lblName(0)")), "Ｑ太郎")
-        self.assertEqual(app.text(app.find(description="lblScore(0)")), f"{attempts:03d}回")
+        self.assertEqual(app.text(control(app, "frmRecord.lblName(0)")), "Ｑ太郎")
+        self.assertEqual(app.text(control(app, "frmRecord.lblScore(0)")), f"{attempts:03d}回")
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
 
@@ -123,7 +123,7 @@ class GameEndToEnd(unittest.TestCase):
         game = self.start_round(app)
         game.solve(game.enter_with_mouse)
         app.dismiss_message_box(WIN)
-        app.find(description="txtName")
+        wait_window(app, "frmText")
         self.d.type("ABC")
         self.d.key("Return")
         box = app.find_message_box()
@@ -131,9 +131,9 @@ class GameEndToEnd(unittest.TestCase):
         self.assertEqual(len(texts), 1, texts)
         self.assertTrue(texts[0].startswith(f"{SAVE_FAILED}\n{data}: "), texts)  # then the system's reason
         app.press_button(box)
-        app.find(description="frmRecord")
+        wait_window(app, "frmRecord")
         app.no_message_box(timeout=2)
-        self.assertEqual(app.text(app.find(description="lblName(0)")), "ABC")
+        self.assertEqual(app.text(control(app, "frmRecord.lblName(0)")), "ABC")
         self.assertFalse(os.path.exists(self.record))
         self.assertFalse(os.path.exists(data))
         app.close()

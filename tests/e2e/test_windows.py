@@ -5,7 +5,8 @@ import time
 import unittest
 
 from harness import Desktop
-from quadrix_e2e import JAPANESE, GameScreen, click_until, control, controls, frame_rect, install_copy, work_area
+from quadrix_e2e import (JAPANESE, GameScreen, click_until, control, frame_rect, install_copy, wait_window,
+                         window_open, work_area)
 
 WIN = "正解です。"
 NAME_DIALOG = "ランクイン"
@@ -45,9 +46,9 @@ class WindowsEndToEnd(unittest.TestCase):
         app = self.start()
         title = self.assert_centred(app, "QUADRIX")
         self.assertGreater(title[3], app.x_windows("QUADRIX")[0].height, "the title window has a title bar")
-        click_until(self.d, app, control(app, "cmdRecord"), lambda: controls(app, "frmRecord"), "the records window")
+        click_until(self.d, app, control(app, "frmIndex.cmdRecord"), lambda: window_open(app, "frmRecord"), "the records window")
         self.assert_centred(app, "成績")
-        click_until(self.d, app, control(app, "cmdClose"), lambda: controls(app, "frmIndex"), "the title window")
+        click_until(self.d, app, control(app, "frmRecord.cmdClose"), lambda: window_open(app, "frmIndex"), "the title window")
         # Shown again with its frame already known: straight to the same place.
         self.assertEqual(self.assert_centred(app, "QUADRIX"), title)
         app.close()
@@ -58,33 +59,33 @@ class WindowsEndToEnd(unittest.TestCase):
             f.write(default_table())
         before = default_table()
         app = self.start()
-        click_until(self.d, app, control(app, "cmdStart"), lambda: not controls(app, "frmIndex"), "the title window to go")
+        click_until(self.d, app, control(app, "frmIndex.cmdStart"), lambda: not window_open(app, "frmIndex"), "the title window to go")
         game = GameScreen(self.d, app)
         _, attempts = game.solve(game.enter_from_cursor_zero)
         app.dismiss_message_box(WIN)
-        box = control(app, "txtName")
+        box = control(app, "frmText.txtName")
         self.assert_centred(app, NAME_DIALOG)
 
         # The window manager's close (as `wmctrl -c` and a close button send it), then Alt+F4.
         self.d.close_window(NAME_DIALOG)
         time.sleep(1)
-        self.assertTrue(controls(app, "txtName"), "the name dialog went on the window manager's close")
+        self.assertTrue(window_open(app, "frmText"), "the name dialog went on the window manager's close")
         self.d.key("alt+F4", window=NAME_DIALOG)
         time.sleep(1)
-        self.assertTrue(controls(app, "txtName"), "the name dialog went on Alt+F4")
+        self.assertTrue(window_open(app, "frmText"), "the name dialog went on Alt+F4")
         self.assertTrue(app.running())
         app.no_message_box(timeout=1)
         with open(self.record, "rb") as f:
             self.assertEqual(f.read(), before, "Record.dat changed before a name was given")
-        self.assertFalse(controls(app, "frmRecord"))
+        self.assertFalse(window_open(app, "frmRecord"))
 
         self.d.type("山田太")
         app.wait_text(box, "山田太")
         self.d.screenshot(os.path.join(self.d.artifacts_dir(), "name-dialog.png"))
         self.d.key("Return")
-        control(app, "frmRecord")
-        self.assertEqual(app.text(control(app, "lblName(0)")), "山田太")
-        self.assertEqual(app.text(control(app, "lblScore(0)")), f"{attempts:03d}回")
+        wait_window(app, "frmRecord")
+        self.assertEqual(app.text(control(app, "frmRecord.lblName(0)")), "山田太")
+        self.assertEqual(app.text(control(app, "frmRecord.lblScore(0)")), f"{attempts:03d}回")
         self.d.screenshot(os.path.join(self.d.artifacts_dir(), "records.png"))
         with open(self.record, "rb") as f:
             saved = f.read()

@@ -1,4 +1,5 @@
 // The game window: key map, mouse on digits, blink, judging, the win sequence and the round-to-round members.
+#include "forms/Announcer.h"
 #include "forms/Controls.h"
 #include "forms/FormWindow.h"
 #include "forms/WindowModel.h"
@@ -8,10 +9,12 @@
 #include "records/mdlMain.h"
 #include "support/WindowTest.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -284,6 +287,109 @@ TEST_F(GameWindow, LayoutInPixels)
     EXPECT_EQ(frmGame->linCursor[3]->line(), QLine(252, 112, 308, 112));
     EXPECT_TRUE(frmGame->cmdJudg->isDefault());
     EXPECT_EQ(w->focusOrder(), QList<QWidget*>{frmGame->cmdJudg});
+}
+
+// What the screen reader is told, through the window's announcer.
+class Speech : public GameWindow {
+protected:
+    void SetUp() override
+    {
+        GameWindow::SetUp();
+        spy = std::make_unique<QSignalSpy>(frmGame->window()->announcer(), &forms::Announcer::announced);
+    }
+
+    QStringList Said() const
+    {
+        QStringList said;
+        for (const QList<QVariant>& args : *spy)
+            said << args.at(0).toString();
+        return said;
+    }
+
+    std::unique_ptr<QSignalSpy> spy;
+};
+
+struct SpeechCase {
+    const char* name;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    int startCursor;
+    QStringList said; // starting from 5 0 9 5
+};
+
+void PrintTo(const SpeechCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KeySpeech : public Speech, public ::testing::WithParamInterface<SpeechCase> {};
+
+TEST_P(KeySpeech, MovesSayPositionAndDigitStepsSayTheDigit)
+{
+    const SpeechCase& c = GetParam();
+    SetInput(5, 0, 9, 5, c.startCursor);
+    Press(c.qtKey, c.modifiers);
+    EXPECT_EQ(Said(), c.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeySpeech,
+    ::testing::Values(
+        SpeechCase{"Left", Qt::Key_Left, Qt::NoModifier, 1, {"1桁目 5"}},
+        SpeechCase{"LeftWraps", Qt::Key_Left, Qt::NoModifier, 0, {"4桁目 5"}},
+        SpeechCase{"Z", Qt::Key_Z, Qt::NoModifier, 2, {"2桁目 0"}},
+        SpeechCase{"Right", Qt::Key_Right, Qt::NoModifier, 1, {"3桁目 9"}},
+        SpeechCase{"TabWraps", Qt::Key_Tab, Qt::NoModifier, 3, {"1桁目 5"}},
+        SpeechCase{"X", Qt::Key_X, Qt::NoModifier, 0, {"2桁目 0"}},
+        SpeechCase{"Up", Qt::Key_Up, Qt::NoModifier, 0, {"6"}},
+        SpeechCase{"UpWraps", Qt::Key_Up, Qt::NoModifier, 2, {"0"}},
+        SpeechCase{"DownWraps", Qt::Key_Down, Qt::NoModifier, 1, {"9"}},
+        SpeechCase{"Digit7", Qt::Key_7, Qt::NoModifier, 1, {"7"}},
+        SpeechCase{"SameDigitAgain", Qt::Key_9, Qt::NoModifier, 2, {"9"}},
+        SpeechCase{"Keypad0", Qt::Key_0, Qt::KeypadModifier, 3, {"0"}},
+        SpeechCase{"OtherKey", Qt::Key_F5, Qt::NoModifier, 2, {}},
+        // Repeated digits: the message box says it, nothing else.
+        SpeechCase{"EnterRefused", Qt::Key_Return, Qt::NoModifier, 2, {}}),
+    [](const ::testing::TestParamInfo<SpeechCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Speech, JudgmentSaysResultAndCount)
+{
+    SetInput(1, 3, 2, 5);
+    Press(Qt::Key_Return);
+    SetInput(5, 6, 7, 8);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Said(), (QStringList{"H1 :B2、現在1回", "H0 :B0、現在2回"}));
+}
+
+TEST_F(Speech, MouseOnADigitSaysPositionAndDigit)
+{
+    SetInput(5, 0, 9, 5);
+    frmGame->lblNumber_MouseDown(2, Qt::LeftButton);
+    frmGame->lblNumber_MouseDown(2, Qt::RightButton);
+    EXPECT_EQ(Said(), (QStringList{"3桁目 0", "3桁目 9"}));
+}
+
+TEST_F(Speech, RoundStartSaysTheFirstPositionOnceTheWindowIsActive)
+{
+    frmGame->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmGame->window()));
+    ReturnToEventLoop();
+    // Activated again (after a message box, say): not repeated.
+    emit frmGame->window()->activated();
+    EXPECT_EQ(Said(), QStringList{"1桁目 0"});
+}
+
+// The announcement reaches assistive technology as a hidden notification object named with the text
+// (shown to it, which the offscreen platform does not pass on): Orca speaks that every time, without the
+// focus moving.
+TEST_F(Speech, AnnouncementIsAHiddenNotification)
+{
+    Press(Qt::Key_Right);
+    forms::Announcer* announcer = frmGame->window()->announcer();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(announcer);
+    EXPECT_EQ(iface->role(), QAccessible::Notification);
+    EXPECT_EQ(iface->text(QAccessible::Name), "2桁目 0");
+    EXPECT_FALSE(announcer->isVisible());
+    EXPECT_EQ(frmGame->window()->focusWidget(), frmGame->cmdJudg);
 }
 
 } // namespace

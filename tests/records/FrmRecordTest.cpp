@@ -1,6 +1,7 @@
 // The records window: what each row shows, label sizes, erasing, and the two ways out.
 #include "RecordTestSupport.h"
 
+#include "forms/Announcer.h"
 #include "forms/Controls.h"
 #include "forms/FormWindow.h"
 #include "records/FrmRecord.h"
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <limits>
@@ -136,6 +138,48 @@ TEST_F(RecordsWindow, EraseShowsTheDefaultsAtOnceAndLeavesTheFileAlone)
     EXPECT_FALSE(frmText.Exists() && frmText->IsLoaded());
     EXPECT_TRUE(frmRecord->IsVisible());
     EXPECT_EQ(Hex(ReadBytes(path)), Hex(saved));
+}
+
+TEST_F(RecordsWindow, SpokenRankingHasOneLinePerPlaceWithTheWholeName)
+{
+    mdlMain::Ranking[0] = {"\x8E\x52\x93\x63\x91\xBE", 7, 46368};
+    mdlMain::Ranking[2] = {"x", 1, kNaN};
+    mdlMain::Ranking[3] = {"", 1234, 38047};
+    frmRecord->Load();
+    const QString old = SystemShortDate(QDate(2004, 3, 1));
+    EXPECT_EQ(frmRecord->RankingSpeech(), (QStringList{"1位 山田太 7回 " + SystemShortDate(QDate(2026, 12, 12)),
+                                                       "2位 --- 999回 " + old, "3位 x 1回", "4位 1234回 " + old,
+                                                       "5位 --- 999回 " + old}));
+}
+
+// The ranking is read out once the window is active (the screen reader speaks only for the active
+// window), and again after erasing.
+TEST_F(RecordsWindow, RankingIsAnnouncedOnOpeningAndAfterErasing)
+{
+    mdlMain::Ranking[0] = {"ABC", 7, 38047};
+    frmRecord->Show();
+    QSignalSpy said(frmRecord->window()->announcer(), &forms::Announcer::announced);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmRecord->window()));
+    ReturnToEventLoop();
+    emit frmRecord->window()->activated(); // back from another window: not repeated
+    const QString old = SystemShortDate(QDate(2004, 3, 1));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said.at(0).at(0).toString().split('\n'),
+              (QStringList{"1位 ABC 7回 " + old + "。", "2位 --- 999回 " + old + "。", "3位 --- 999回 " + old + "。",
+                           "4位 --- 999回 " + old + "。", "5位 --- 999回 " + old + "。"}));
+
+    QTest::keyClick(frmRecord->cmdErase, Qt::Key_Space);
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said.at(1).at(0).toString().startsWith("1位 --- 999回 "));
+}
+
+TEST_F(RecordsWindow, KeyboardAloneClosesFromTheFocusedButton)
+{
+    frmRecord->Show();
+    ASSERT_EQ(frmRecord->window()->focusWidget(), frmRecord->cmdClose);
+    QTest::keyClick(frmRecord->cmdClose, Qt::Key_Return);
+    EXPECT_FALSE(frmRecord->IsLoaded());
+    EXPECT_TRUE(frmIndex->IsVisible());
 }
 
 TEST_F(RecordsWindow, CloseButtonGoesBackToTheTitleWindow)

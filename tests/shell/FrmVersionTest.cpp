@@ -234,6 +234,109 @@ INSTANTIATE_TEST_SUITE_P(Rows, LinkClick,
     ::testing::Values(ClickCase{"Web", "lblHtml", true}, ClickCase{"Mail", "lblMail", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LinkKeyCase {
+    const char* name;
+    const char* link;
+    Qt::Key key;
+    bool web;
+};
+
+void PrintTo(const LinkKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LinkKey : public AboutWindow, public ::testing::WithParamInterface<LinkKeyCase> {
+protected:
+    // Tab from nothing focused: the mail link first, then the web link, round again.
+    static forms::Label* TabTo(const char* link)
+    {
+        frmVersion->window()->setFocus();
+        for (int i = 0; i < 4 && frmVersion->window()->focusWidget()->objectName() != link; ++i)
+            QTest::keyClick(frmVersion->window()->focusWidget(), Qt::Key_Tab);
+        return frmVersion->window()->get<forms::Label>(link);
+    }
+};
+
+TEST_P(LinkKey, OpensTheFocusedLinkAsAClickDoes)
+{
+    const LinkKeyCase& c = GetParam();
+    FakeBrowserLayer browser;
+    forms::Label* link = TabTo(c.link);
+    ASSERT_TRUE(link->hasFocus());
+    QTest::keyClick(link, c.key);
+    const QString url = c.web ? WebLink() : MailLink();
+    QStringList expected{"create 1", "navigate 1 " + url};
+    if (c.web)
+        expected << "visible 1 true";
+    expected << "release 1";
+    EXPECT_EQ(browser.log, expected);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_TRUE(frmVersion->IsVisible());
+    EXPECT_EQ(Tints(), "dd") << "keys leave the hover colours alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LinkKey,
+    ::testing::Values(LinkKeyCase{"WebEnter", "lblHtml", Qt::Key_Return, true},
+                      LinkKeyCase{"WebKeypadEnter", "lblHtml", Qt::Key_Enter, true},
+                      LinkKeyCase{"WebSpace", "lblHtml", Qt::Key_Space, true},
+                      LinkKeyCase{"MailEnter", "lblMail", Qt::Key_Return, false},
+                      LinkKeyCase{"MailSpace", "lblMail", Qt::Key_Space, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AboutWindow, TabGoesFromLinkToLinkAndRoundAgain)
+{
+    forms::FormWindow* window = frmVersion->window();
+    frmVersion->lblMail->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        visited << window->focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, (QStringList{"lblHtml", "lblMail", "lblHtml"}));
+    // A click opens the link but leaves the focus where it was.
+    FakeBrowserLayer browser;
+    ClickOn("lblMail");
+    EXPECT_EQ(window->focusWidget(), frmVersion->lblHtml);
+}
+
+TEST_F(AboutWindow, EscapeOnALinkDoesNothing)
+{
+    FakeBrowserLayer browser;
+    frmVersion->lblHtml->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(frmVersion->lblHtml, Qt::Key_Escape);
+    QTest::keyClick(frmVersion->lblHtml, Qt::Key_A);
+    EXPECT_TRUE(browser.log.isEmpty());
+    EXPECT_TRUE(frmVersion->IsVisible());
+}
+
+TEST_F(AboutWindow, FailedOpeningFromTheKeyboardGivesTheSameMessage)
+{
+    FakeBrowserLayer browser;
+    browser.fault = BrowserFault::Navigate;
+    frmVersion->lblMail->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(frmVersion->lblMail, Qt::Key_Return);
+    EXPECT_EQ(messages.texts, QStringList{kNoBrowserMessage});
+    EXPECT_TRUE(frmVersion->IsVisible());
+}
+
+// The focus frame shows only once the keyboard is used: the focus the window gives its first link on
+// opening leaves the link as a mouse player always saw it.
+TEST_F(AboutWindow, FocusFrameOnlyForTheKeyboard)
+{
+    forms::Label* mail = frmVersion->lblMail;
+    frmVersion->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmVersion->window()));
+    mail->clearFocus();
+    const QImage plain = mail->grab().toImage();
+    mail->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(mail->hasFocus());
+    EXPECT_EQ(mail->grab().toImage(), plain);
+    mail->clearFocus();
+    mail->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(mail->grab().toImage(), plain);
+}
+
 TEST_F(AboutWindow, FailedOpeningLeavesTheWindowOpen)
 {
     FakeBrowserLayer browser;
