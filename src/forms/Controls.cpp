@@ -108,19 +108,6 @@ void Label::FitToText()
     resize(width, metrics.height() + 2 * frameWidth());
 }
 
-void Label::paintEvent(QPaintEvent* event)
-{
-    if (fitWidth_ <= 0) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    drawFrame(&painter);
-    const QRect area = contentsRect();
-    painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
-                     fontMetrics().elidedText(shown_, Qt::ElideRight, area.width()));
-}
 
 void Label::SetForeColor(const QColor& color)
 {
@@ -188,7 +175,17 @@ void Label::focusInEvent(QFocusEvent* event)
 
 void Label::paintEvent(QPaintEvent* event)
 {
-    QLabel::paintEvent(event);
+    if (fitWidth_ <= 0) {
+        QLabel::paintEvent(event);
+    } else {
+        // A fitted label draws its one line itself, cut at its edge.
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect area = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                         fontMetrics().elidedText(shown_, Qt::ElideRight, area.width()));
+    }
     if (!link_ || !hasFocus() || !focusFromKeyboard_)
         return;
     QPainter painter(this);

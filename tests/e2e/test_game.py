@@ -56,8 +56,8 @@ class GameEndToEnd(unittest.TestCase):
         self.assertEqual(app.text(control(app, "frmRecord.lblScore(0)")), f"{attempts:03d}回")
         self.assertEqual(app.text(control(app, "frmRecord.lblDate(0)")), datetime.date.today().strftime("%Y/%m/%d"))
         for i in range(1, 5):
-            self.assertEqual(app.text(control(app, "frmRecord.lblName({i})")), "---")
-            self.assertEqual(app.text(control(app, "frmRecord.lblDate({i})")), "2004/03/01")
+            self.assertEqual(app.text(control(app, f"frmRecord.lblName({i})")), "---")
+            self.assertEqual(app.text(control(app, f"frmRecord.lblDate({i})")), "2004/03/01")
         self.assertEqual(os.path.getsize(self.record), (12 + 6) + 4 * 15)
         self.assertFalse(window_open(app, "frmGame"))
 
