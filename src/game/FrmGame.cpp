@@ -89,7 +89,7 @@ void FrmGame::Form_KeyDown(int KeyCode, int /*Shift*/)
 
 void FrmGame::lblNumber_MouseDown(int Index, Qt::MouseButton Button)
 {
-    setCursor(static_cast<std::int16_t>(Index));
+    setCursor(Index);
     if (Button == Qt::LeftButton)
         round.DigitUp();
     else if (Button == Qt::RightButton)
@@ -113,7 +113,7 @@ void FrmGame::cmdJudg_Click()
     Judgment();
 }
 
-void FrmGame::setCursor(std::int16_t Index)
+void FrmGame::setCursor(int Index)
 {
     round.setCursor(Index);
 }
@@ -137,6 +137,7 @@ void FrmGame::Judgment()
         platform::ShowMessage(QString::fromUtf8(kRepeatedDigitMessage));
         return;
     }
+    PlayRecord.Score = judged.attempts;
     lblResult->SetCaption(QString::fromStdString(judged.text));
     FreshScreen();
     if (!judged.wins)

@@ -27,7 +27,7 @@ public:
     void cmdJudg_Click();
 
     // Procedures.
-    void setCursor(std::int16_t Index);
+    void setCursor(int Index);
     void FreshScreen();
     void MakeNumber();
     void Judgment();
