@@ -3,7 +3,6 @@
 
 #include "forms/Controls.h"
 #include "forms/FormWindow.h"
-#include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/Today.h"
@@ -17,7 +16,9 @@ forms::FormInstance<FrmGame> frmGame;
 
 namespace {
 constexpr int kBlinkMs = 250;
-}
+const QString kRepeatedDigitMessage = QStringLiteral("同じ数字を使ってはいけません");
+const QString kWinMessage = QStringLiteral("正解です。");
+} // namespace
 
 FrmGame::FrmGame()
     : Form(forms::GameWindowLayout())
@@ -61,29 +62,7 @@ void FrmGame::Form_Load()
 
 void FrmGame::Form_KeyDown(int KeyCode, int /*Shift*/)
 {
-    switch (KeyCode) {
-    case vk::Left:
-    case 'Z':
-        round.CursorLeft();
-        break;
-    case vk::Right:
-    case vk::Tab:
-    case 'X':
-        round.CursorRight();
-        break;
-    case vk::Up:
-        round.DigitUp();
-        break;
-    case vk::Down:
-        round.DigitDown();
-        break;
-    default:
-        if (KeyCode >= vk::Digit0 && KeyCode <= vk::Digit0 + 9)
-            round.DigitSet(KeyCode - vk::Digit0);
-        else if (KeyCode >= vk::Numpad0 && KeyCode <= vk::Numpad0 + 9)
-            round.DigitSet(KeyCode - vk::Numpad0);
-        break;
-    }
+    round.Apply(KeyActionFor(KeyCode));
     FreshScreen();
 }
 
@@ -134,7 +113,7 @@ void FrmGame::Judgment()
 {
     const Round::Judged judged = round.Judgment(PlayRecord.Score);
     if (judged.outcome == Round::Outcome::RepeatedDigit) {
-        platform::ShowMessage(QString::fromUtf8(kRepeatedDigitMessage));
+        platform::ShowMessage(kRepeatedDigitMessage);
         return;
     }
     PlayRecord.Score = judged.attempts;
@@ -143,7 +122,7 @@ void FrmGame::Judgment()
     if (!judged.wins)
         return;
 
-    platform::ShowMessage(QString::fromUtf8(kWinMessage));
+    platform::ShowMessage(kWinMessage);
     ProcRank();
     frmRecord->Show();
     Unload();

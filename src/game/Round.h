@@ -63,6 +63,3 @@ bool RepeatsDigit(const Round::Digits& guess);
 // A guess that repeats a digit is refused and is not an attempt: the count comes back unchanged. Any other
 // guess is scored and counts one more attempt, up to Round::MaxAttempts.
 Round::Judged Judge(const Round::Digits& guess, const Round::Digits& code, std::int16_t attempts);
-
-inline constexpr const char* kRepeatedDigitMessage = "同じ数字を使ってはいけません";
-inline constexpr const char* kWinMessage = "正解です。";
