@@ -27,7 +27,7 @@ FrmGame::FrmGame()
 
 void FrmGame::ControlsCreated(forms::FormWindow& window)
 {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < Round::Positions; ++i) {
         lblNumber[i] = window.get<forms::Label>(QStringLiteral("lblNumber"), i);
         linCursor[i] = window.get<forms::LineControl>(QStringLiteral("linCursor"), i);
         connect(lblNumber[i], &forms::Label::mouseDown, this, [this, i](Qt::MouseButton button) { lblNumber_MouseDown(i, button); });
@@ -99,7 +99,7 @@ void FrmGame::setCursor(int Index)
 
 void FrmGame::FreshScreen()
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < Round::Positions; ++i)
         lblNumber[i]->SetCaption(QString::number(round.InputNumber[i]));
     lblCount->SetCaption(QStringLiteral("現在%1回").arg(PlayRecord.Score));
 }

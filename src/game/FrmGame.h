@@ -39,8 +39,8 @@ public:
     bool BlinkOn = false;
 
     // Controls, present while loaded.
-    std::array<forms::Label*, 4> lblNumber{};
-    std::array<forms::LineControl*, 4> linCursor{};
+    std::array<forms::Label*, Round::Positions> lblNumber{};
+    std::array<forms::LineControl*, Round::Positions> linCursor{};
     forms::Label* lblResult = nullptr;
     forms::Label* lblCount = nullptr;
     QPushButton* cmdJudg = nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "records/RankRecord.h"
 
 #include <array>
 
@@ -20,9 +21,9 @@ public:
     void cmdErase_Click();
     void cmdClose_Click();
 
-    std::array<forms::Label*, 5> lblName{};
-    std::array<forms::Label*, 5> lblScore{};
-    std::array<forms::Label*, 5> lblDate{};
+    std::array<forms::Label*, RankCount> lblName{};
+    std::array<forms::Label*, RankCount> lblScore{};
+    std::array<forms::Label*, RankCount> lblDate{};
     QPushButton* cmdErase = nullptr;
     QPushButton* cmdClose = nullptr;
 

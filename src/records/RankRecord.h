@@ -21,7 +21,8 @@ RankRecord DefaultRankRecord();
 
 void ClearTable(RankTable& table);
 
-// Puts a copy of rec at position p (0..4), moves entries p..3 down one place, drops entry 4.
+// Puts a copy of rec at position p (0..RankCount-1), moves the entries from p on down one place and drops
+// the last.
 // Any other p leaves the table as it is. rec may be an entry of table itself.
 void InsertRecordInto(RankTable& table, const RankRecord& rec, int p);
 
