@@ -22,8 +22,7 @@ const forms::WindowLayout& ProbeLayout()
         forms::ControlLayout label;
         label.name = QStringLiteral("lblText");
         label.text = QStringLiteral("created");
-        label.c = 900;
-        label.d = 300;
+        label.rect = {.width = 900, .height = 300};
         w.controls.push_back(label);
         forms::ControlLayout timer;
         timer.name = QStringLiteral("tmrTick");
