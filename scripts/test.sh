@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds QUADRIX with its tests and runs every test through CTest; then the same
-# unit and window tests in a clang build with AddressSanitizer and
+# unit and window tests, and the record decoder's fuzz run, in a clang build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
