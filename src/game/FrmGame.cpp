@@ -1,4 +1,4 @@
-// Game window handlers: key map, mouse on digits, blink, judging and the win sequence.
+// Game window handlers: key presses and mouse on digits as edits of the round, blink, judging and the win sequence.
 #include "game/FrmGame.h"
 
 #include "forms/Controls.h"
