@@ -133,7 +133,7 @@ WindowLayout MakeNameDialog()
              .text = u"おめでとうございます。ランクインする事ができました。名前を入力してください。（3文字以内）"_s,
              .rect = {240, 180, 4215, 435}, .flags = AppearanceA | WordWrap, .tabIndex = 0},
             {.name = u"txtName"_s, .kind = ControlKind::TextBox, .rect = {1500, 720, 1695, 795}, .font = Gothic(36),
-             .tabIndex = 1, .maxLength = 3},
+             .tabIndex = 1, .maxLength = NameLength},
             {.name = u"cmdOK"_s, .kind = ControlKind::CommandButton, .text = u"OK"_s, .rect = {1260, 1740, 2355, 435},
              .flags = DefaultButton, .tabIndex = 2},
         },

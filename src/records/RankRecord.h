@@ -13,6 +13,7 @@ struct RankRecord {
 };
 
 inline constexpr int RankCount = 5;
+inline constexpr int NameLength = 3; // characters a player may enter as a name
 using RankTable = std::array<RankRecord, RankCount>;
 inline constexpr double DefaultRankDate = 38047.0; // 1 March 2004
 
