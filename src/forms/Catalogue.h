@@ -36,13 +36,24 @@ enum ControlFlag : unsigned {
     HalfWidthDigits = 1u << 6, // digits at most half an em wide, as the boxes were laid out for
 };
 
+// A rectangle in twips: position in the window's client area and size.
+struct TwipRect {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+// A line's end points in twips.
+struct TwipLine {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// One control as created. The tables name only the fields that differ from these defaults.
 struct ControlLayout {
     QString name;
     int index = -1; // member of a control array when >= 0
     ControlKind kind = ControlKind::Label;
     QString text;
-    // Left, Top, Width, Height in twips; for a line X1, Y1, X2, Y2.
-    int a = 0, b = 0, c = 0, d = 0;
+    TwipRect rect;  // every kind but a line and a timer
+    TwipLine line;  // a line
     FontStyle font;
     unsigned flags = 0;
     int tabIndex = -1;

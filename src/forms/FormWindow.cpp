@@ -171,6 +171,15 @@ bool FormWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void FormWindow::MissingControl(const QString& name, int index, const char* className) const
+{
+    const QString key = index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(index) : name;
+    const QObject* found = controls_.value(key);
+    qFatal("%s: no control %s of class %s%s", qPrintable(entry_.name), qPrintable(key), className,
+           found ? qPrintable(QStringLiteral(" (it is a %1)").arg(QString::fromLatin1(found->metaObject()->className())))
+                 : "");
+}
+
 void FormWindow::closeEvent(QCloseEvent* event)
 {
     // The form decides: closing unloads it, which disposes of this widget.

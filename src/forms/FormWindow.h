@@ -25,8 +25,17 @@ public:
 
     // The control named `name` (with `index` for an array member), or nullptr.
     QObject* control(const QString& name, int index = -1) const;
+
+    // The same for a control the window must have: a name that is not in the window's table, or a control
+    // of another class, ends the program at once with the window's and the control's names.
     template <class T>
-    T* get(const QString& name, int index = -1) const { return qobject_cast<T*>(control(name, index)); }
+    T* get(const QString& name, int index = -1) const
+    {
+        T* found = qobject_cast<T*>(control(name, index));
+        if (!found)
+            MissingControl(name, index, T::staticMetaObject.className());
+        return found;
+    }
 
     // Focusable controls in focus order.
     const QList<QWidget*>& focusOrder() const { return focusOrder_; }
@@ -64,6 +73,7 @@ private:
     void CreateControl(const ControlLayout& entry);
     QMargins FrameMargins() const;
     void CheckFrame();
+    [[noreturn]] void MissingControl(const QString& name, int index, const char* className) const;
 
     const WindowLayout& entry_;
     QHash<QString, QObject*> controls_;

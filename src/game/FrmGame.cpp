@@ -1,9 +1,8 @@
-// Game window handlers: key map, mouse on digits, blink, judging and the win sequence.
+// Game window handlers: key presses and mouse on digits as edits of the round, blink, judging and the win sequence.
 #include "game/FrmGame.h"
 
 #include "forms/Controls.h"
 #include "forms/FormWindow.h"
-#include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "platform/Today.h"
@@ -17,7 +16,9 @@ forms::FormInstance<FrmGame> frmGame;
 
 namespace {
 constexpr int kBlinkMs = 250;
-}
+const QString kRepeatedDigitMessage = QStringLiteral("同じ数字を使ってはいけません");
+const QString kWinMessage = QStringLiteral("正解です。");
+} // namespace
 
 FrmGame::FrmGame()
     : Form(forms::GameWindowLayout())
@@ -26,7 +27,7 @@ FrmGame::FrmGame()
 
 void FrmGame::ControlsCreated(forms::FormWindow& window)
 {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < Round::Positions; ++i) {
         lblNumber[i] = window.get<forms::Label>(QStringLiteral("lblNumber"), i);
         linCursor[i] = window.get<forms::LineControl>(QStringLiteral("linCursor"), i);
         connect(lblNumber[i], &forms::Label::mouseDown, this, [this, i](Qt::MouseButton button) { lblNumber_MouseDown(i, button); });
@@ -70,45 +71,28 @@ void FrmGame::Form_Load()
 
 void FrmGame::Form_KeyDown(int KeyCode, int /*Shift*/)
 {
-    QString speech;
-    switch (KeyCode) {
-    case vk::Left:
-    case 'Z':
-        round.CursorLeft();
-        speech = PositionSpeech();
+    const KeyAction key = KeyActionFor(KeyCode);
+    round.Apply(key);
+    FreshScreen();
+    // A move says where the mark is now and the digit there; a change says the new digit.
+    switch (key.action) {
+    case RoundAction::CursorLeft:
+    case RoundAction::CursorRight:
+        Announce(PositionSpeech());
         break;
-    case vk::Right:
-    case vk::Tab:
-    case 'X':
-        round.CursorRight();
-        speech = PositionSpeech();
+    case RoundAction::DigitUp:
+    case RoundAction::DigitDown:
+    case RoundAction::DigitSet:
+        Announce(DigitSpeech());
         break;
-    case vk::Up:
-        round.DigitUp();
-        speech = DigitSpeech();
-        break;
-    case vk::Down:
-        round.DigitDown();
-        speech = DigitSpeech();
-        break;
-    default:
-        if (KeyCode >= vk::Digit0 && KeyCode <= vk::Digit0 + 9) {
-            round.DigitSet(KeyCode - vk::Digit0);
-            speech = DigitSpeech();
-        } else if (KeyCode >= vk::Numpad0 && KeyCode <= vk::Numpad0 + 9) {
-            round.DigitSet(KeyCode - vk::Numpad0);
-            speech = DigitSpeech();
-        }
+    case RoundAction::None:
         break;
     }
-    FreshScreen();
-    if (!speech.isEmpty())
-        Announce(speech);
 }
 
 void FrmGame::lblNumber_MouseDown(int Index, Qt::MouseButton Button)
 {
-    setCursor(static_cast<std::int16_t>(Index));
+    setCursor(Index);
     if (Button == Qt::LeftButton)
         round.DigitUp();
     else if (Button == Qt::RightButton)
@@ -133,14 +117,14 @@ void FrmGame::cmdJudg_Click()
     Judgment();
 }
 
-void FrmGame::setCursor(std::int16_t Index)
+void FrmGame::setCursor(int Index)
 {
     round.setCursor(Index);
 }
 
 void FrmGame::FreshScreen()
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < Round::Positions; ++i)
         lblNumber[i]->SetCaption(QString::number(round.InputNumber[i]));
     lblCount->SetCaption(QStringLiteral("現在%1回").arg(PlayRecord.Score));
 }
@@ -170,16 +154,17 @@ void FrmGame::Judgment()
 {
     const Round::Judged judged = round.Judgment(PlayRecord.Score);
     if (judged.outcome == Round::Outcome::RepeatedDigit) {
-        platform::ShowMessage(QString::fromUtf8(kRepeatedDigitMessage));
+        platform::ShowMessage(kRepeatedDigitMessage);
         return;
     }
+    PlayRecord.Score = judged.attempts;
     lblResult->SetCaption(QString::fromStdString(judged.text));
     FreshScreen();
     Announce(lblResult->Caption() + QStringLiteral("、") + lblCount->Caption());
     if (!judged.wins)
         return;
 
-    platform::ShowMessage(QString::fromUtf8(kWinMessage));
+    platform::ShowMessage(kWinMessage);
     ProcRank();
     frmRecord->Show();
     Unload();

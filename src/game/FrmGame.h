@@ -27,7 +27,7 @@ public:
     void cmdJudg_Click();
 
     // Procedures.
-    void setCursor(std::int16_t Index);
+    void setCursor(int Index);
     void FreshScreen();
     void MakeNumber();
     void Judgment();
@@ -43,8 +43,8 @@ public:
     bool BlinkOn = false;
 
     // Controls, present while loaded.
-    std::array<forms::Label*, 4> lblNumber{};
-    std::array<forms::LineControl*, 4> linCursor{};
+    std::array<forms::Label*, Round::Positions> lblNumber{};
+    std::array<forms::LineControl*, Round::Positions> linCursor{};
     forms::Label* lblResult = nullptr;
     forms::Label* lblCount = nullptr;
     QPushButton* cmdJudg = nullptr;

@@ -4,14 +4,52 @@
 #include "platform/RandomSource.h"
 
 #include <cstdio>
-#include <limits>
+
+Round::Score ScoreGuess(const Round::Digits& guess, const Round::Digits& code)
+{
+    Round::Score score;
+    for (int j = 0; j < Round::Positions; ++j)
+        for (int k = 0; k < Round::Positions; ++k)
+            if (guess[j] == code[k])
+                ++(j == k ? score.hits : score.blows);
+    return score;
+}
+
+bool RepeatsDigit(const Round::Digits& guess)
+{
+    for (int a = 0; a < Round::Positions; ++a)
+        for (int b = a + 1; b < Round::Positions; ++b)
+            if (guess[a] == guess[b])
+                return true;
+    return false;
+}
+
+Round::Judged Judge(const Round::Digits& guess, const Round::Digits& code, std::int16_t attempts)
+{
+    Round::Judged result;
+    result.attempts = attempts;
+    if (RepeatsDigit(guess))
+        return result;
+
+    const Round::Score score = ScoreGuess(guess, code);
+    result.outcome = Round::Outcome::Scored;
+    result.hits = score.hits;
+    result.blows = score.blows;
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "H%d :B%d", score.hits, score.blows);
+    result.text.assign(text, static_cast<std::size_t>(length));
+    result.wins = score.hits == Round::Positions;
+    if (attempts < Round::MaxAttempts)
+        ++result.attempts;
+    return result;
+}
 
 void Round::MakeNumber(RandomSource& random)
 {
     random.Reseed();
     int i = 0;
-    while (i <= 3) {
-        AnswerNumber[i] = static_cast<std::int16_t>(random.Next() * 10.0);
+    while (i < Positions) {
+        AnswerNumber[i] = static_cast<int>(random.Next() * 10.0);
         for (int k = 0; k < i; ++k) {
             if (AnswerNumber[i] == AnswerNumber[k]) {
                 i = 0; // the increment below resumes the draw at position 1
@@ -24,58 +62,51 @@ void Round::MakeNumber(RandomSource& random)
 
 void Round::DigitUp()
 {
-    auto& d = InputNumber[CursorPos];
-    d = static_cast<std::int16_t>(d == 9 ? 0 : d + 1);
+    int& d = InputNumber[CursorPos];
+    d = d == 9 ? 0 : d + 1;
 }
 
 void Round::DigitDown()
 {
-    auto& d = InputNumber[CursorPos];
-    d = static_cast<std::int16_t>(d == 0 ? 9 : d - 1);
+    int& d = InputNumber[CursorPos];
+    d = d == 0 ? 9 : d - 1;
 }
 
 void Round::DigitSet(int digit)
 {
     if (digit >= 0 && digit <= 9)
-        InputNumber[CursorPos] = static_cast<std::int16_t>(digit);
+        InputNumber[CursorPos] = digit;
 }
 
 void Round::CursorLeft()
 {
-    setCursor(CursorPos == 0 ? 3 : CursorPos - 1);
+    setCursor(CursorPos == 0 ? Positions - 1 : CursorPos - 1);
 }
 
 void Round::CursorRight()
 {
-    setCursor(CursorPos == 3 ? 0 : CursorPos + 1);
+    setCursor(CursorPos == Positions - 1 ? 0 : CursorPos + 1);
 }
 
-void Round::setCursor(std::int16_t index)
+void Round::setCursor(int index)
 {
     if (index >= 0 && index < Positions)
-        CursorPos = static_cast<std::uint8_t>(index);
+        CursorPos = index;
 }
 
-Round::Judged Round::Judgment(std::int16_t& attempts) const
+void Round::Apply(const KeyAction& key)
 {
-    Judged result;
-    for (int a = 0; a < Positions; ++a)
-        for (int b = a + 1; b < Positions; ++b)
-            if (InputNumber[a] == InputNumber[b])
-                return result; // repeated digit: not an attempt
+    switch (key.action) {
+    case RoundAction::CursorLeft: CursorLeft(); break;
+    case RoundAction::CursorRight: CursorRight(); break;
+    case RoundAction::DigitUp: DigitUp(); break;
+    case RoundAction::DigitDown: DigitDown(); break;
+    case RoundAction::DigitSet: DigitSet(key.digit); break;
+    case RoundAction::None: break;
+    }
+}
 
-    for (int j = 0; j < Positions; ++j)
-        for (int k = 0; k < Positions; ++k)
-            if (InputNumber[j] == AnswerNumber[k])
-                ++(j == k ? result.hits : result.blows);
-
-    if (attempts < std::numeric_limits<std::int16_t>::max())
-        ++attempts;
-
-    result.outcome = Outcome::Scored;
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "H%d :B%d", result.hits, result.blows);
-    result.text.assign(text, static_cast<std::size_t>(length));
-    result.wins = result.hits == Positions;
-    return result;
+Round::Judged Round::Judgment(std::int16_t attempts) const
+{
+    return Judge(InputNumber, AnswerNumber, attempts);
 }

@@ -1,8 +1,11 @@
 // The rules of one round: the secret code, the player's digits under the cursor, and judging in hits and blows.
 #pragma once
 
+#include "game/KeyMap.h"
+
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 class RandomSource;
@@ -10,7 +13,14 @@ class RandomSource;
 class Round {
 public:
     static constexpr int Positions = 4;
-    using Digits = std::array<std::int16_t, Positions>;
+    // The attempt count is stored as a 16-bit score, so it stops here instead of overflowing.
+    static constexpr std::int16_t MaxAttempts = std::numeric_limits<std::int16_t>::max();
+    using Digits = std::array<int, Positions>; // each 0..9
+
+    struct Score {
+        int hits = 0;  // right digit in the right position
+        int blows = 0; // right digit in another position
+    };
 
     enum class Outcome { RepeatedDigit, Scored };
     struct Judged {
@@ -19,6 +29,7 @@ public:
         int blows = 0;
         std::string text; // "H<hits> :B<blows>"; empty for a repeated digit
         bool wins = false;
+        std::int16_t attempts = 0; // the attempt count after this judgment
     };
 
     // Draws a new secret code: four different digits, position 0 drawn once, positions 1..3 drawn again
@@ -30,16 +41,25 @@ public:
     void DigitSet(int digit);
     void CursorLeft();
     void CursorRight();
-    void setCursor(std::int16_t index);
+    void setCursor(int index);
+    // The edit a key asked for (see KeyActionFor).
+    void Apply(const KeyAction& key);
 
-    // Judges InputNumber. A scored guess adds one to `attempts` (the round's record keeps the count),
-    // which stops at 32767 instead of overflowing.
-    Judged Judgment(std::int16_t& attempts) const;
+    // Judges InputNumber against AnswerNumber after `attempts` earlier attempts (see Judge).
+    Judged Judgment(std::int16_t attempts) const;
 
     Digits AnswerNumber{};
     Digits InputNumber{};
-    std::uint8_t CursorPos = 0;
+    int CursorPos = 0; // 0..Positions-1
 };
 
-inline constexpr const char* kRepeatedDigitMessage = "同じ数字を使ってはいけません";
-inline constexpr const char* kWinMessage = "正解です。";
+// Hits and blows of a guess against a code. Both are taken as they are: a digit repeated in the guess
+// counts once for each occurrence.
+Round::Score ScoreGuess(const Round::Digits& guess, const Round::Digits& code);
+
+// Whether any digit occurs more than once in the guess.
+bool RepeatsDigit(const Round::Digits& guess);
+
+// A guess that repeats a digit is refused and is not an attempt: the count comes back unchanged. Any other
+// guess is scored and counts one more attempt, up to Round::MaxAttempts.
+Round::Judged Judge(const Round::Digits& guess, const Round::Digits& code, std::int16_t attempts);

@@ -1,16 +1,35 @@
 // Code page 932 conversion on top of glibc iconv ("CP932").
 #include "platform/Cp932.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iconv.h>
 
 namespace platform {
 namespace {
 
+std::atomic<const char*> cp932Charset{"CP932"};
+std::atomic<bool> missingReported{false};
+
+// Without the converter every name is refused or shown empty; say so once, not at every key.
+void ReportMissingConverter(const char* to, const char* from, int error)
+{
+    if (missingReported.exchange(true))
+        return;
+    std::fprintf(stderr, "quadrix: no converter from %s to %s (iconv: %s); names cannot be entered or shown\n", from,
+                 to, std::strerror(error));
+}
+
 // One converter per direction and thread: iconv_t is not thread-safe, and opening it per call is wasteful.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
+    {
+        if (!valid())
+            ReportMissingConverter(to, from, errno);
+    }
     ~Converter()
     {
         if (valid())
@@ -65,13 +84,13 @@ private:
 
 Converter& ToCp932()
 {
-    thread_local Converter converter("CP932", "UTF-8");
+    thread_local Converter converter(cp932Charset.load(), "UTF-8");
     return converter;
 }
 
 Converter& FromCp932()
 {
-    thread_local Converter converter("UTF-8", "CP932");
+    thread_local Converter converter("UTF-8", cp932Charset.load());
     return converter;
 }
 
@@ -99,6 +118,12 @@ std::string Utf8FromCp932Lossy(std::string_view bytes)
 bool IsCp932Encodable(std::string_view utf8)
 {
     return Cp932FromUtf8(utf8).has_value();
+}
+
+void SetCp932CharsetForTest(const char* charset)
+{
+    cp932Charset = charset;
+    missingReported = false;
 }
 
 } // namespace platform

@@ -1,23 +1,11 @@
-// Key codes of the game's key map, and the translation from Qt key events to them.
+// The translation from Qt key events to the game's key codes.
 #pragma once
+
+#include "platform/VirtualKeys.h"
 
 #include <Qt>
 
 class QKeyEvent;
-
-namespace vk {
-inline constexpr int Tab = 9;
-inline constexpr int Return = 13;
-inline constexpr int Space = 32;
-inline constexpr int Left = 37;
-inline constexpr int Up = 38;
-inline constexpr int Right = 39;
-inline constexpr int Down = 40;
-inline constexpr int Digit0 = 48;  // 48..57: digits of the main keyboard
-inline constexpr int LetterA = 65; // 65..90: letters
-inline constexpr int Numpad0 = 96; // 96..105: digits of the numeric keypad
-inline constexpr int F1 = 112;     // 112..123: function keys
-} // namespace vk
 
 namespace platform {
 

@@ -31,7 +31,7 @@ FrmRecord::FrmRecord()
 
 void FrmRecord::ControlsCreated(forms::FormWindow& window)
 {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < RankCount; ++i) {
         lblName[i] = window.get<forms::Label>(QStringLiteral("lblName"), i);
         lblScore[i] = window.get<forms::Label>(QStringLiteral("lblScore"), i);
         lblDate[i] = window.get<forms::Label>(QStringLiteral("lblDate"), i);

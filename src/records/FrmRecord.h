@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "records/RankRecord.h"
 
 #include <array>
 
@@ -23,9 +24,9 @@ public:
     // The five places as the screen reader says them, one line each: place, name, attempts, date.
     QStringList RankingSpeech() const;
 
-    std::array<forms::Label*, 5> lblName{};
-    std::array<forms::Label*, 5> lblScore{};
-    std::array<forms::Label*, 5> lblDate{};
+    std::array<forms::Label*, RankCount> lblName{};
+    std::array<forms::Label*, RankCount> lblScore{};
+    std::array<forms::Label*, RankCount> lblDate{};
     QPushButton* cmdErase = nullptr;
     QPushButton* cmdClose = nullptr;
 

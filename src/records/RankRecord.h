@@ -13,6 +13,7 @@ struct RankRecord {
 };
 
 inline constexpr int RankCount = 5;
+inline constexpr int NameLength = 3; // characters a player may enter as a name
 using RankTable = std::array<RankRecord, RankCount>;
 inline constexpr double DefaultRankDate = 38047.0; // 1 March 2004
 
@@ -21,7 +22,8 @@ RankRecord DefaultRankRecord();
 
 void ClearTable(RankTable& table);
 
-// Puts a copy of rec at position p (0..4), moves entries p..3 down one place, drops entry 4.
+// Puts a copy of rec at position p (0..RankCount-1), moves the entries from p on down one place and drops
+// the last.
 // Any other p leaves the table as it is. rec may be an entry of table itself.
 void InsertRecordInto(RankTable& table, const RankRecord& rec, int p);
 

@@ -55,7 +55,8 @@ TEST_P(Windows, AsCreated)
     EXPECT_EQ(focus, c.focusOrder);
     EXPECT_EQ(window.defaultButton() ? window.defaultButton()->objectName() : QString(), QString(c.defaultButton));
 
-    auto* shape = window.get<forms::ShapeControl>(QStringLiteral("Shape1"));
+    // The about window has no rectangle: an optional lookup, which get() would refuse.
+    auto* shape = qobject_cast<forms::ShapeControl*>(window.control(QStringLiteral("Shape1")));
     if (c.shapeFill.isValid()) {
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->fill(), c.shapeFill);

@@ -22,8 +22,7 @@ const forms::WindowLayout& ProbeLayout()
         forms::ControlLayout label;
         label.name = QStringLiteral("lblText");
         label.text = QStringLiteral("created");
-        label.c = 900;
-        label.d = 300;
+        label.rect = {.width = 900, .height = 300};
         w.controls.push_back(label);
         forms::ControlLayout timer;
         timer.name = QStringLiteral("tmrTick");
@@ -154,6 +153,17 @@ TEST_F(WindowModel, NoWindowWhileAHandlerWaitsInANestedLoopEndsOnlyAfterItReturn
     QTimer::singleShot(600, &outer, &QEventLoop::quit);
     outer.exec();
     EXPECT_EQ(programEnds, 1);
+}
+
+// A misspelt control name or a wrong class stops the program at the lookup, naming window and control.
+TEST_F(WindowModel, LookingUpAControlTheWindowLacksStopsWithItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    forms::FormWindow window(ProbeLayout());
+    EXPECT_NE(window.get<forms::Label>(QStringLiteral("lblText")), nullptr);
+    EXPECT_DEATH(window.get<forms::Label>(QStringLiteral("lblTxet")), "frmProbe: no control lblTxet of class forms::Label");
+    EXPECT_DEATH(window.get<forms::Label>(QStringLiteral("lblText"), 0), "frmProbe: no control lblText\\(0\\)");
+    EXPECT_DEATH(window.get<QTimer>(QStringLiteral("lblText")), "no control lblText of class QTimer \\(it is a forms::Label\\)");
 }
 
 TEST_F(WindowModel, ClosingTheLastWindowEndsTheProgramOnce)

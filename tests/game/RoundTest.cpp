@@ -1,6 +1,7 @@
-// Round rules: judging, refusal of repeated digits, editing wrap-arounds and the drawing of secret codes.
+// Round rules: judging, refusal of repeated digits, the key map, editing wrap-arounds and the drawing of secret codes.
 #include "game/Round.h"
 #include "platform/RandomSource.h"
+#include "platform/VirtualKeys.h"
 
 #include <cmath>
 #include <deque>
@@ -11,7 +12,7 @@ namespace {
 
 Round::Digits D(int a, int b, int c, int d)
 {
-    return {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), static_cast<std::int16_t>(c), static_cast<std::int16_t>(d)};
+    return {a, b, c, d};
 }
 
 class Draws final : public RandomSource {
@@ -48,12 +49,18 @@ TEST_P(JudgeTable, ScoresHitsAndBlows)
     Round round;
     round.AnswerNumber = c.secret;
     round.InputNumber = c.guess;
-    std::int16_t attempts = 5;
-    const Round::Judged judged = round.Judgment(attempts);
+    const Round::Judged judged = round.Judgment(5);
     EXPECT_EQ(judged.outcome, Round::Outcome::Scored);
     EXPECT_EQ(judged.text, c.text);
     EXPECT_EQ(judged.wins, c.wins);
-    EXPECT_EQ(attempts, 6);
+    EXPECT_EQ(judged.attempts, 6);
+
+    // The same rule, as the pure functions the round is built on.
+    const Round::Score score = ScoreGuess(c.guess, c.secret);
+    EXPECT_EQ(score.hits, judged.hits);
+    EXPECT_EQ(score.blows, judged.blows);
+    EXPECT_FALSE(RepeatsDigit(c.guess));
+    EXPECT_EQ(Judge(c.guess, c.secret, 0).attempts, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JudgeTable,
@@ -73,12 +80,12 @@ TEST(Round, RepeatedDigitsAreRefusedWithoutCounting)
         Round round;
         round.AnswerNumber = D(1, 2, 3, 4);
         round.InputNumber = guess;
-        std::int16_t attempts = 3;
-        const Round::Judged judged = round.Judgment(attempts);
+        EXPECT_TRUE(RepeatsDigit(guess));
+        const Round::Judged judged = round.Judgment(3);
         EXPECT_EQ(judged.outcome, Round::Outcome::RepeatedDigit);
         EXPECT_TRUE(judged.text.empty());
         EXPECT_FALSE(judged.wins);
-        EXPECT_EQ(attempts, 3);
+        EXPECT_EQ(judged.attempts, 3);
     }
 }
 
@@ -87,11 +94,9 @@ TEST(Round, AttemptCountStopsAtItsLargestValue)
     Round round;
     round.AnswerNumber = D(1, 2, 3, 4);
     round.InputNumber = D(5, 6, 7, 8);
-    std::int16_t attempts = 32766;
-    round.Judgment(attempts);
-    EXPECT_EQ(attempts, 32767);
-    const Round::Judged judged = round.Judgment(attempts);
-    EXPECT_EQ(attempts, 32767);
+    EXPECT_EQ(round.Judgment(32766).attempts, 32767);
+    const Round::Judged judged = round.Judgment(32767);
+    EXPECT_EQ(judged.attempts, 32767);
     EXPECT_EQ(judged.text, "H0 :B0");
 }
 
@@ -119,6 +124,68 @@ TEST(Round, DigitSetKeepsTheCursor)
         round.DigitSet(d);
     EXPECT_EQ(round.InputNumber, D(0, 0, 1, 0));
     EXPECT_EQ(round.CursorPos, 2);
+}
+
+// A guess that repeats a digit is scored as it is when asked directly: each occurrence counts.
+TEST(ScoreGuess, CountsEveryOccurrenceOfARepeatedDigit)
+{
+    const Round::Score score = ScoreGuess(D(1, 1, 2, 9), D(1, 2, 3, 4));
+    EXPECT_EQ(score.hits, 1);
+    EXPECT_EQ(score.blows, 2);
+}
+
+struct KeyMapCase {
+    const char* name;
+    int keyCode;
+    KeyAction action;
+};
+
+void PrintTo(const KeyMapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KeyMap : public ::testing::TestWithParam<KeyMapCase> {};
+
+TEST_P(KeyMap, MapsAKeyCodeToAnEdit)
+{
+    EXPECT_EQ(KeyActionFor(GetParam().keyCode), GetParam().action);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyMap,
+    ::testing::Values(
+        KeyMapCase{"Left", vk::Left, {RoundAction::CursorLeft}},
+        KeyMapCase{"Z", 'Z', {RoundAction::CursorLeft}},
+        KeyMapCase{"Right", vk::Right, {RoundAction::CursorRight}},
+        KeyMapCase{"Tab", vk::Tab, {RoundAction::CursorRight}},
+        KeyMapCase{"X", 'X', {RoundAction::CursorRight}},
+        KeyMapCase{"Up", vk::Up, {RoundAction::DigitUp}},
+        KeyMapCase{"Down", vk::Down, {RoundAction::DigitDown}},
+        KeyMapCase{"Digit0", vk::Digit0, {RoundAction::DigitSet, 0}},
+        KeyMapCase{"Digit9", vk::Digit0 + 9, {RoundAction::DigitSet, 9}},
+        KeyMapCase{"Numpad0", vk::Numpad0, {RoundAction::DigitSet, 0}},
+        KeyMapCase{"Numpad7", vk::Numpad0 + 7, {RoundAction::DigitSet, 7}},
+        KeyMapCase{"Return", vk::Return, {}},
+        KeyMapCase{"Space", vk::Space, {}},
+        KeyMapCase{"A", vk::LetterA, {}},
+        KeyMapCase{"F1", vk::F1, {}},
+        KeyMapCase{"BelowDigits", vk::Digit0 - 1, {}},
+        KeyMapCase{"AboveNumpad", vk::Numpad0 + 10, {}},
+        KeyMapCase{"Unknown", 0, {}}));
+
+TEST(Round, AppliesAKeyActionAsItsEdit)
+{
+    Round round;
+    round.InputNumber = D(9, 0, 5, 5);
+    round.Apply({RoundAction::DigitUp});
+    round.Apply({RoundAction::CursorLeft});
+    round.Apply({RoundAction::DigitSet, 7});
+    round.Apply({RoundAction::CursorRight});
+    round.Apply({RoundAction::CursorRight});
+    round.Apply({RoundAction::DigitDown});
+    round.Apply({});
+    EXPECT_EQ(round.InputNumber, D(0, 9, 5, 7));
+    EXPECT_EQ(round.CursorPos, 1);
 }
 
 // A repeat sends the draw back to position 1: position 0 keeps its first draw, 1..3 are drawn again.
@@ -152,7 +219,7 @@ TEST(MakeNumber, CoversAllCodesUniformly)
     for (int n = 0; n < kCodes * kPerCode; ++n) {
         round.MakeNumber(random);
         const auto& a = round.AnswerNumber;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < Round::Positions; ++i) {
             ASSERT_GE(a[i], 0);
             ASSERT_LE(a[i], 9);
             for (int k = 0; k < i; ++k)

@@ -99,6 +99,28 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Cp932LossyDecode,
         Lossy{"OnlyGarbage", "\xFF\xFF\xFF", ""},
         Lossy{"EmbeddedNul", std::string("A\0B", 3), std::string("A\0B", 3)}));
 
+// Converters are opened on a thread's first conversion, so a fresh thread sees the changed name.
+TEST(Cp932, AMissingConverterIsReportedOnceAndRefusesEveryName)
+{
+    platform::SetCp932CharsetForTest("NO-SUCH-CODE-PAGE");
+    testing::internal::CaptureStderr();
+    std::thread([] {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Cp932FromUtf8("Taro"), std::nullopt);
+            EXPECT_FALSE(IsCp932Encodable("A"));
+            EXPECT_EQ(Utf8FromCp932Lossy("Taro"), "");
+        }
+    }).join();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    platform::SetCp932CharsetForTest("CP932");
+
+    const std::string report = "quadrix: no converter from UTF-8 to NO-SUCH-CODE-PAGE";
+    ASSERT_NE(errors.find(report), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("quadrix:", errors.find(report) + 1), std::string::npos) << "reported more than once:\n" << errors;
+
+    std::thread([] { EXPECT_EQ(Cp932FromUtf8("ＡＢ"), "\x82\x60\x82\x61"); }).join();
+}
+
 TEST(Cp932, ConvertsOnSeveralThreadsAtOnce)
 {
     std::vector<std::thread> threads;

@@ -1,0 +1,15 @@
+// The round's key map: which edit of the guess a key code asks for.
+#pragma once
+
+enum class RoundAction { None, CursorLeft, CursorRight, DigitUp, DigitDown, DigitSet };
+
+struct KeyAction {
+    RoundAction action = RoundAction::None;
+    int digit = 0; // 0..9, for DigitSet
+
+    friend bool operator==(const KeyAction&, const KeyAction&) = default;
+};
+
+// Left and Z move left; Right, Tab and X move right (wrapping round); Up and Down step the digit under the
+// cursor; the digit keys of the main keyboard and the numeric keypad set it. Any other code does nothing.
+KeyAction KeyActionFor(int keyCode);
