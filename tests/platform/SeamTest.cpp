@@ -1,4 +1,5 @@
 // The scoped override of a program-wide service: it nests, and the real service returns when it ends.
+#include "platform/Cp932.h"
 #include "platform/Seam.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,15 @@ TEST(Seam, AFixtureMemberRestoresTheRealServiceWhenDestroyed)
         EXPECT_EQ(seam.get()(), 2);
     }
     EXPECT_EQ(seam.get()(), -1);
+}
+
+TEST(Seam, TheProgramsOwnSeamsStartWithTheRealService)
+{
+    {
+        const platform::Override missing{platform::Cp932CharsetSeam(), "NO-SUCH-CODE-PAGE"};
+        EXPECT_STREQ(platform::Cp932CharsetSeam().get(), "NO-SUCH-CODE-PAGE");
+    }
+    EXPECT_STREQ(platform::Cp932CharsetSeam().get(), "CP932");
 }
 
 } // namespace
