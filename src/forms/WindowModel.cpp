@@ -9,18 +9,15 @@
 namespace forms {
 namespace {
 std::set<Form*> g_loaded;
-std::function<void()> g_endHandler;
-std::function<void(Form*, WindowModel::Event)> g_observer;
 bool g_checkPending = false;
 
 // Nested loops (message boxes, modal windows) belong to a handler that has not returned yet.
 constexpr int kNestedRetryMs = 50;
 
-
 void Notify(Form* form, WindowModel::Event event)
 {
-    if (g_observer)
-        g_observer(form, event);
+    if (const WindowModel::Observer& observer = WindowModel::ObserverSeam().get())
+        observer(form, event);
 }
 } // namespace
 
@@ -46,9 +43,10 @@ void WindowModel::FormUnloaded(Form* form)
     Notify(form, Event::Unloaded);
 }
 
-void WindowModel::SetObserver(std::function<void(Form*, Event)> observer)
+platform::Seam<WindowModel::Observer>& WindowModel::ObserverSeam()
 {
-    g_observer = std::move(observer);
+    static platform::Seam<Observer> seam{Observer()};
+    return seam;
 }
 
 int WindowModel::LoadedCount()
@@ -56,9 +54,10 @@ int WindowModel::LoadedCount()
     return static_cast<int>(g_loaded.size());
 }
 
-void WindowModel::SetEndHandler(std::function<void()> handler)
+platform::Seam<std::function<void()>>& WindowModel::EndHandlerSeam()
 {
-    g_endHandler = std::move(handler);
+    static platform::Seam<std::function<void()>> seam([] { QCoreApplication::exit(0); });
+    return seam;
 }
 
 void WindowModel::ScheduleEndCheck()
@@ -84,10 +83,7 @@ void WindowModel::CheckEnd()
         });
         return;
     }
-    if (g_endHandler)
-        g_endHandler();
-    else
-        QCoreApplication::exit(0);
+    EndHandlerSeam().get()();
 }
 
 } // namespace forms

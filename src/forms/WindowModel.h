@@ -2,6 +2,8 @@
 // returned and no window is loaded.
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <functional>
 
 namespace forms {
@@ -18,16 +20,16 @@ public:
     static void FormUnloaded(Form* form);
     static int LoadedCount();
 
-    // Called once the end condition holds; the default leaves the application's event loop.
-    // An empty function restores the default.
-    static void SetEndHandler(std::function<void()> handler);
+    // Called once the end condition holds; the real one leaves the application's event loop.
+    static platform::Seam<std::function<void()>>& EndHandlerSeam();
 
     // Checks the end condition once control is back in the event loop, i.e. after the running handler.
     static void ScheduleEndCheck();
 
-    // Sees every window operation as it happens (tests follow the order of handlers with it).
-    // An empty function removes the observer.
-    static void SetObserver(std::function<void(Form* form, Event event)> observer);
+    // Sees every window operation as it happens (tests follow the order of handlers with it); the real
+    // program has none, an empty function.
+    using Observer = std::function<void(Form* form, Event event)>;
+    static platform::Seam<Observer>& ObserverSeam();
 
     // Runs the check now, as the event loop would (tests).
     static void CheckEnd();

@@ -13,8 +13,6 @@
 namespace platform {
 namespace {
 
-BrowserFactory g_factory;
-
 // How long navigate waits for the handler's verdict before taking silence as success.
 constexpr int kVerdictWaitMs = 5000;
 
@@ -119,14 +117,15 @@ std::unique_ptr<BrowserAutomation> CreateDesktopBrowser()
     return std::make_unique<DesktopBrowser>(program);
 }
 
-std::unique_ptr<BrowserAutomation> CreateBrowserAutomation()
+Seam<BrowserFactory>& BrowserFactorySeam()
 {
-    return g_factory ? g_factory() : CreateDesktopBrowser();
+    static Seam<BrowserFactory> seam(&CreateDesktopBrowser);
+    return seam;
 }
 
-void SetBrowserFactoryForTest(BrowserFactory factory)
+std::unique_ptr<BrowserAutomation> CreateBrowserAutomation()
 {
-    g_factory = std::move(factory);
+    return BrowserFactorySeam().get()();
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 // Hands web and mail addresses to the desktop: an object that is created, told to navigate, and made visible.
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,12 +18,12 @@ public:
     virtual bool setVisible(bool visible) = 0;
 };
 
-// A new object for each use; nullptr when nothing on this desktop can open addresses.
+// A new object for each use, from the factory in use; nullptr when nothing on this desktop can open addresses.
 std::unique_ptr<BrowserAutomation> CreateBrowserAutomation();
 
-// Tests replace the desktop handler; an empty function restores it.
+// The factory in use; the real one is CreateDesktopBrowser.
 using BrowserFactory = std::function<std::unique_ptr<BrowserAutomation>()>;
-void SetBrowserFactoryForTest(BrowserFactory factory);
+Seam<BrowserFactory>& BrowserFactorySeam();
 
 // The real object: runs `xdg-open <address>` (found on PATH, never through a shell) at navigate and
 // takes its exit status as the answer; one still running after a short wait has taken the address.

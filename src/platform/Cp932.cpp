@@ -10,7 +10,6 @@
 namespace platform {
 namespace {
 
-std::atomic<const char*> cp932Charset{"CP932"};
 std::atomic<bool> missingReported{false};
 
 // Without the converter every name is refused or shown empty; say so once, not at every key.
@@ -29,6 +28,8 @@ public:
     {
         if (!valid())
             ReportMissingConverter(to, from, errno);
+        else
+            missingReported = false; // a converter that goes missing after this one is news again
     }
     ~Converter()
     {
@@ -84,13 +85,13 @@ private:
 
 Converter& ToCp932()
 {
-    thread_local Converter converter(cp932Charset.load(), "UTF-8");
+    thread_local Converter converter(Cp932CharsetSeam().get(), "UTF-8");
     return converter;
 }
 
 Converter& FromCp932()
 {
-    thread_local Converter converter("UTF-8", cp932Charset.load());
+    thread_local Converter converter("UTF-8", Cp932CharsetSeam().get());
     return converter;
 }
 
@@ -120,10 +121,10 @@ bool IsCp932Encodable(std::string_view utf8)
     return Cp932FromUtf8(utf8).has_value();
 }
 
-void SetCp932CharsetForTest(const char* charset)
+Seam<const char*>& Cp932CharsetSeam()
 {
-    cp932Charset = charset;
-    missingReported = false;
+    static Seam<const char*> seam("CP932");
+    return seam;
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-// Real message box, or the sink a test installed.
+// The real message box, and the slot that a test's sink replaces.
 #include "platform/MessageBox.h"
 
 #include <QGridLayout>
@@ -8,21 +8,15 @@
 
 namespace platform {
 namespace {
-MessageSink* g_sink = nullptr;
 constexpr int kMinimumWidth = 200;
-} // namespace
 
-void SetMessageSink(MessageSink* sink)
-{
-    g_sink = sink;
-}
+class MessageBoxSink final : public MessageSink {
+public:
+    void Show(const QString& text) override;
+};
 
-void ShowMessage(const QString& text)
+void MessageBoxSink::Show(const QString& text)
 {
-    if (g_sink) {
-        g_sink->Show(text);
-        return;
-    }
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("QUADRIX"), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setIcon(QIcon()); // a plain OK, whatever the desktop theme adds
@@ -31,6 +25,19 @@ void ShowMessage(const QString& text)
         grid->addItem(new QSpacerItem(kMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     box.exec();
+}
+} // namespace
+
+Seam<MessageSink*>& MessageSinkSeam()
+{
+    static MessageBoxSink box;
+    static Seam<MessageSink*> seam(&box);
+    return seam;
+}
+
+void ShowMessage(const QString& text)
+{
+    MessageSinkSeam().get()->Show(text);
 }
 
 } // namespace platform

@@ -4,18 +4,16 @@
 #include <QCoreApplication>
 
 namespace platform {
-namespace {
-QString g_override;
-}
 
-void SetProgramFolderForTest(const QString& folder)
+Seam<std::function<QString()>>& ProgramFolderSeam()
 {
-    g_override = folder;
+    static Seam<std::function<QString()>> seam(&QCoreApplication::applicationDirPath);
+    return seam;
 }
 
 QString ProgramFolder()
 {
-    return g_override.isEmpty() ? QCoreApplication::applicationDirPath() : g_override;
+    return ProgramFolderSeam().get()();
 }
 
 } // namespace platform

@@ -1,13 +1,17 @@
-// The folder that holds the executable, where Record.dat lives; tests point it at a temporary folder.
+// The folder that holds the executable, from which the place of Record.dat is worked out; tests point it at a
+// temporary folder.
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QString>
+#include <functional>
 
 namespace platform {
 
 QString ProgramFolder();
 
-// An empty string restores the real folder.
-void SetProgramFolderForTest(const QString& folder);
+// Where ProgramFolder() comes from; the real one is QCoreApplication::applicationDirPath().
+Seam<std::function<QString()>>& ProgramFolderSeam();
 
 } // namespace platform

@@ -4,21 +4,17 @@
 #include "platform/RandomSource.h"
 
 namespace platform {
-namespace {
-RandomSource* g_override = nullptr;
+
+Seam<RandomSource*>& RandomSeam()
+{
+    static ClockSeededRandom clockSeeded;
+    static Seam<RandomSource*> seam(&clockSeeded);
+    return seam;
 }
 
 RandomSource& ProgramRandom()
 {
-    static ClockSeededRandom clockSeeded;
-    if (g_override)
-        return *g_override;
-    return clockSeeded;
-}
-
-void SetRandomForTest(RandomSource* source)
-{
-    g_override = source;
+    return *RandomSeam().get();
 }
 
 } // namespace platform

@@ -5,18 +5,18 @@
 
 namespace platform {
 namespace {
-std::function<QDate()> g_today;
 const QDate kEpoch(1899, 12, 30);
 } // namespace
 
-void SetTodayForTest(std::function<QDate()> today)
+Seam<std::function<QDate()>>& TodaySeam()
 {
-    g_today = std::move(today);
+    static Seam<std::function<QDate()>> seam(&QDate::currentDate);
+    return seam;
 }
 
 double TodayOleDate()
 {
-    return OleDateFromDate(g_today ? g_today() : QDate::currentDate());
+    return OleDateFromDate(TodaySeam().get()());
 }
 
 double OleDateFromDate(QDate date)

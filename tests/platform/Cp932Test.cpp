@@ -102,17 +102,19 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Cp932LossyDecode,
 // Converters are opened on a thread's first conversion, so a fresh thread sees the changed name.
 TEST(Cp932, AMissingConverterIsReportedOnceAndRefusesEveryName)
 {
-    platform::SetCp932CharsetForTest("NO-SUCH-CODE-PAGE");
-    testing::internal::CaptureStderr();
-    std::thread([] {
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(Cp932FromUtf8("Taro"), std::nullopt);
-            EXPECT_FALSE(IsCp932Encodable("A"));
-            EXPECT_EQ(Utf8FromCp932Lossy("Taro"), "");
-        }
-    }).join();
-    const std::string errors = testing::internal::GetCapturedStderr();
-    platform::SetCp932CharsetForTest("CP932");
+    std::string errors;
+    {
+        const platform::Override missing{platform::Cp932CharsetSeam(), "NO-SUCH-CODE-PAGE"};
+        testing::internal::CaptureStderr();
+        std::thread([] {
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(Cp932FromUtf8("Taro"), std::nullopt);
+                EXPECT_FALSE(IsCp932Encodable("A"));
+                EXPECT_EQ(Utf8FromCp932Lossy("Taro"), "");
+            }
+        }).join();
+        errors = testing::internal::GetCapturedStderr();
+    }
 
     const std::string report = "quadrix: no converter from UTF-8 to NO-SUCH-CODE-PAGE";
     ASSERT_NE(errors.find(report), std::string::npos) << errors;

@@ -63,8 +63,6 @@ protected:
     {
         WindowTest::SetUp();
         ASSERT_TRUE(QDir(folder.path()).mkpath("games"));
-        programFolder = folder.filePath("games");
-        platform::SetProgramFolderForTest(programFolder);
     }
 
     void MakeInstalled()
@@ -93,7 +91,8 @@ protected:
         mdlMain::LoadRecords();
     }
 
-    QString programFolder;
+    const QString programFolder = folder.filePath("games");
+    platform::Override<std::function<QString()>> games{platform::ProgramFolderSeam(), [this] { return programFolder; }};
     EnvGuard xdg{"XDG_DATA_HOME"};
     EnvGuard home{"HOME"};
     RankTable saved{};

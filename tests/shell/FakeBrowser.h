@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/BrowserAutomation.h"
+#include "platform/Seam.h"
 
 #include <QStringList>
 #include <ostream>
@@ -9,30 +10,25 @@
 // Which step of the automation answers with failure.
 enum class BrowserFault { None, Create, Navigate, Visible };
 
-// Installs itself as the factory; every object it makes logs "create N", "navigate N <url>",
-// "visible N true|false" and, when destroyed, "release N".
+// The factory in use from construction to destruction; every object it makes logs "create N",
+// "navigate N <url>", "visible N true|false" and, when destroyed, "release N".
 class FakeBrowserLayer {
 public:
-    FakeBrowserLayer()
-    {
-        platform::SetBrowserFactoryForTest([this]() -> std::unique_ptr<platform::BrowserAutomation> {
-            const int id = ++created;
-            log << QStringLiteral("create %1").arg(id);
-            if (fault == BrowserFault::Create)
-                return nullptr;
-            return std::make_unique<Object>(*this, id);
-        });
-    }
-    ~FakeBrowserLayer() { platform::SetBrowserFactoryForTest({}); }
-    FakeBrowserLayer(const FakeBrowserLayer&) = delete;
-    FakeBrowserLayer& operator=(const FakeBrowserLayer&) = delete;
-
     BrowserFault fault = BrowserFault::None;
     QStringList log;
     int created = 0;
     int released = 0;
 
 private:
+    std::unique_ptr<platform::BrowserAutomation> Create()
+    {
+        const int id = ++created;
+        log << QStringLiteral("create %1").arg(id);
+        if (fault == BrowserFault::Create)
+            return nullptr;
+        return std::make_unique<Object>(*this, id);
+    }
+
     class Object final : public platform::BrowserAutomation {
     public:
         Object(FakeBrowserLayer& layer, int id) : layer_(layer), id_(id) {}
@@ -56,6 +52,8 @@ private:
         FakeBrowserLayer& layer_;
         int id_;
     };
+
+    platform::Override<platform::BrowserFactory> factory_{platform::BrowserFactorySeam(), [this] { return Create(); }};
 };
 
 // The one message shown when the links cannot be opened.

@@ -3,23 +3,24 @@
 
 #include "forms/Form.h"
 #include "forms/WindowModel.h"
+#include "platform/Seam.h"
 
 #include <QStringList>
 
+// Observes the window model from construction to destruction.
 class WindowLog {
 public:
-    WindowLog()
-    {
-        forms::WindowModel::SetObserver([this](forms::Form* form, forms::WindowModel::Event event) {
-            static const char* const names[] = {"Loaded", "Shown", "Hidden", "Unloaded"};
-            entries << QStringLiteral("%1 %2").arg(names[static_cast<int>(event)], form->entry().name);
-            loadedCounts << forms::WindowModel::LoadedCount();
-        });
-    }
-    ~WindowLog() { forms::WindowModel::SetObserver({}); }
-    WindowLog(const WindowLog&) = delete;
-    WindowLog& operator=(const WindowLog&) = delete;
-
     QStringList entries;
     QList<int> loadedCounts; // loaded windows right after each entry
+
+private:
+    void Record(forms::Form* form, forms::WindowModel::Event event)
+    {
+        static const char* const names[] = {"Loaded", "Shown", "Hidden", "Unloaded"};
+        entries << QStringLiteral("%1 %2").arg(names[static_cast<int>(event)], form->entry().name);
+        loadedCounts << forms::WindowModel::LoadedCount();
+    }
+
+    platform::Override<forms::WindowModel::Observer> observer_{
+        forms::WindowModel::ObserverSeam(), [this](forms::Form* form, forms::WindowModel::Event event) { Record(form, event); }};
 };

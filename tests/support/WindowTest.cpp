@@ -2,11 +2,6 @@
 #include "support/WindowTest.h"
 
 #include "forms/Form.h"
-#include "forms/WindowModel.h"
-#include "platform/BrowserAutomation.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Random.h"
-#include "platform/Today.h"
 #include "records/mdlMain.h"
 
 #include <QApplication>
@@ -41,24 +36,14 @@ std::deque<double> DrawsFor(std::initializer_list<int> code)
 void WindowTest::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
-    platform::SetMessageSink(&messages);
-    platform::SetRandomForTest(&random);
-    platform::SetProgramFolderForTest(folder.path());
-    platform::SetTodayForTest([] { return QDate(2026, 12, 12); });
-    forms::WindowModel::SetEndHandler([this] { ++programEnds; });
     mdlMain::ClearRecords();
 }
 
 void WindowTest::TearDown()
 {
+    // While the fakes are still installed: a window's unload may show a message or save the records.
     forms::DestroyAllForms();
     ReturnToEventLoop();
-    forms::WindowModel::SetEndHandler({});
-    platform::SetBrowserFactoryForTest({});
-    platform::SetTodayForTest({});
-    platform::SetProgramFolderForTest({});
-    platform::SetRandomForTest(nullptr);
-    platform::SetMessageSink(nullptr);
 }
 
 void WindowTest::ReturnToEventLoop()

@@ -2,9 +2,15 @@
 // a temporary program folder, and an observable end of the program.
 #pragma once
 
+#include "forms/WindowModel.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Random.h"
 #include "platform/RandomSource.h"
+#include "platform/Seam.h"
+#include "platform/Today.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
@@ -37,6 +43,7 @@ private:
 // The draws that make `code` the secret: one value per digit.
 std::deque<double> DrawsFor(std::initializer_list<int> code);
 
+// Installs the fakes below for the fixture's lifetime; its destruction puts the real services back.
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -50,6 +57,15 @@ protected:
 
     FakeMessages messages;
     ScriptedRandom random{DrawsFor({1, 2, 3, 4})};
-    QTemporaryDir folder;
-    int programEnds = 0;
+    QTemporaryDir folder; // the program folder
+    int programEnds = 0;  // times the program would have ended
+
+private:
+    platform::Override<platform::MessageSink*> messageSink_{platform::MessageSinkSeam(), &messages};
+    platform::Override<RandomSource*> random_{platform::RandomSeam(), &random};
+    platform::Override<std::function<QString()>> programFolder_{platform::ProgramFolderSeam(),
+                                                                 [this] { return folder.path(); }};
+    platform::Override<std::function<QDate()>> today_{platform::TodaySeam(), [] { return QDate(2026, 12, 12); }};
+    platform::Override<std::function<void()>> endHandler_{forms::WindowModel::EndHandlerSeam(),
+                                                          [this] { ++programEnds; }};
 };
