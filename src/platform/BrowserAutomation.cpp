@@ -47,6 +47,14 @@ private:
     QList<QPointer<QWidget>> held_;
 };
 
+// Handlers still running after the wait, kept until they end. The list itself is never destroyed, so a
+// handler still running at exit stays accounted for instead of counting as a leak.
+QList<QProcess*>& StillRunning()
+{
+    static auto* running = new QList<QProcess*>;
+    return *running;
+}
+
 class DesktopBrowser final : public BrowserAutomation {
 public:
     explicit DesktopBrowser(QString program) : program_(std::move(program)) {}
@@ -90,8 +98,13 @@ public:
         if (process->state() == QProcess::NotRunning) {
             delete process;
         } else {
-            // Some handlers stay with the browser they started: leave it running and collect it when it ends.
-            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+            // Some handlers stay with the browser they started: leave it running (never killed, not even at
+            // exit, which would close the player's browser) and collect it when it ends.
+            StillRunning().append(process);
+            QObject::connect(process, &QProcess::finished, process, [process] {
+                StillRunning().removeOne(process);
+                process->deleteLater();
+            });
         }
         // Still running after the bound: the handler has taken the address.
         return verdict != Verdict::Failed;
