@@ -17,7 +17,7 @@ import subprocess
 import tempfile
 import time
 from dataclasses import dataclass, field
-from typing import Any, Callable, Iterable, Optional
+from typing import Any, Callable, Optional
 
 
 class HarnessError(AssertionError):
@@ -318,8 +318,8 @@ _KEYMAP = _Keymap()
 class Desktop:
     """One test's share of the private desktop; use as a context manager."""
 
-    def __init__(self, artifacts_dir: Optional[str] = None):
-        self._artifacts_dir = artifacts_dir or os.environ.get("QUADRIX_E2E_ARTIFACTS")
+    def __init__(self):
+        self._artifacts_dir = os.environ.get("QUADRIX_E2E_ARTIFACTS")
         self.tmp: Optional[str] = None
         self.display = os.environ.get("DISPLAY", "")
         self.size = (0, 0)
@@ -469,15 +469,15 @@ class Desktop:
 
     # -- programs --------------------------------------------------------------------------------
 
-    def start(self, exe: str, args: Iterable[str] = (), cwd: Optional[str] = None,
-              env: Optional[dict[str, str]] = None, timeout: float = 15) -> "App":
+    def start(self, exe: str, cwd: Optional[str] = None, env: Optional[dict[str, str]] = None,
+              timeout: float = 15) -> "App":
         """Starts a program on this desktop; returns once its window is on AT-SPI, mapped and focused."""
         penv = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                     QT_ACCESSIBILITY="1")
         penv.update(env or {})
         log = os.path.join(self.tmp, f"app-{len(self.apps)}.log")
         with open(log, "ab") as out:
-            proc = subprocess.Popen([exe, *args], cwd=cwd, env=penv, stdin=subprocess.DEVNULL, stdout=out,
+            proc = subprocess.Popen([exe], cwd=cwd, env=penv, stdin=subprocess.DEVNULL, stdout=out,
                                     stderr=subprocess.STDOUT, start_new_session=True,
                                     preexec_fn=_die_with_parent)
         app = App(self, proc, log)
@@ -554,14 +554,14 @@ class Desktop:
             self.activate(window)
         self._tool(["xdotool", "key", "--delay", str(delay_ms), *keys])
 
-    def type(self, text: str, delay_ms: int = 30) -> None:
+    def type(self, text: str) -> None:
         """Types text, Japanese included, into the focused window."""
         for segment, reused in _KEYMAP.segments(text):
             if reused:
                 # Keycodes get new symbols: let the program read the keys already sent first.
                 time.sleep(0.3)
             _KEYMAP.bind(segment)
-            self._tool(["xdotool", "type", "--delay", str(delay_ms), "--", segment],
+            self._tool(["xdotool", "type", "--delay", "30", "--", segment],
                        timeout=10 + len(segment) * 0.2)
 
     def pointer(self) -> tuple[int, int]:
@@ -680,39 +680,35 @@ class App:
     # -- accessibility tree ----------------------------------------------------------------------
 
     def find_all(self, description: Optional[str] = None, name: Optional[str] = None,
-                 role: Optional[str] = None, window: Optional[str] = None,
-                 showing: Optional[bool] = None) -> list[Node]:
+                 role: Optional[str] = None, window: Optional[str] = None) -> list[Node]:
         """All matching nodes right now, in tree order; window restricts to top-levels of that title."""
         app = _app_of(self.pid)
         if app is None:
             return []
         roots = [w for w in _children(app) if window is None or (w.get_name() or "") == window]
-        return self._find_under(roots, description, name, role, showing)
+        return self._find_under(roots, description, name, role)
 
     @staticmethod
     def _find_under(roots: list, description: Optional[str] = None, name: Optional[str] = None,
-                    role: Optional[str] = None, showing: Optional[bool] = None) -> list[Node]:
+                    role: Optional[str] = None) -> list[Node]:
         found = []
         for root in roots:
             for acc, _ in _walk(root):
                 try:
                     if ((description is None or (acc.get_description() or "") == description)
                             and (name is None or (acc.get_name() or "") == name)
-                            and (role is None or acc.get_role_name() == role)
-                            and (showing is None or ("showing" in _states(acc)) == showing)):
+                            and (role is None or acc.get_role_name() == role)):
                         found.append(Node.of(acc))
                 except Exception:
                     continue
         return found
 
     def find(self, description: Optional[str] = None, name: Optional[str] = None,
-             role: Optional[str] = None, window: Optional[str] = None, showing: Optional[bool] = None,
-             timeout: float = 5) -> Node:
+             role: Optional[str] = None, window: Optional[str] = None, timeout: float = 5) -> Node:
         """The first matching node, waiting up to timeout for it to appear."""
         what = ", ".join(f"{k}={v!r}" for k, v in (("description", description), ("name", name),
-                                                      ("role", role), ("window", window),
-                                                      ("showing", showing)) if v is not None)
-        found = self.wait_for(lambda: self.find_all(description, name, role, window, showing), timeout,
+                                                      ("role", role), ("window", window)) if v is not None)
+        found = self.wait_for(lambda: self.find_all(description, name, role, window), timeout,
                               f"node {what}", stop_if_exited=True)
         return found[0]
 
