@@ -4,7 +4,7 @@
 # Usage: bench/startup.sh [-n RUNS] [--game PATH] [--bare PATH] [BUILD_DIR]
 #   BUILD_DIR defaults to ./build and must hold bench/bench_mapwatch and bench/bench_bare_window.
 #   --game defaults to BUILD_DIR/src/quadrix; point it at the bare window to try the script
-#   before the game builds. Without $DISPLAY an Xvfb + openbox session is started and removed.
+#   before the game builds. Without $DISPLAY it runs on scripts/private-desktop.sh.
 # It reports figures, it does not judge them: it exits 0 whatever they are, and non-zero only
 # when it cannot run at all.
 set -u
@@ -15,6 +15,7 @@ bare=""
 build=./build
 rss_after_ms=1500
 cpu_for_ms=5000
+args=("$@")
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -44,57 +45,25 @@ else
   game_label=$(basename "$game")
 fi
 
+# Without a display, the whole run moves onto a private desktop; without a session bus, onto one of its
+# own: a desktop session has one, and without it Qt would start dbus-launch on its first accessibility
+# query, a cost no real desktop pays.
+if [ -z "${DISPLAY:-}" ]; then
+  exec "$(dirname "$0")/../scripts/private-desktop.sh" "$0" "${args[@]}"
+fi
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  STARTUP_OWN_BUS=1 exec dbus-run-session -- "$0" "${args[@]}"
+fi
+if [ -n "${QUADRIX_PRIVATE_DESKTOP:-}" ]; then
+  session="own Xvfb $DISPLAY + openbox + session bus"
+else
+  session="DISPLAY=$DISPLAY${STARTUP_OWN_BUS:+ + session bus}"
+fi
+
 work=$(mktemp -d /tmp/quadrix-bench.XXXXXX)
-xvfb_pid=""
-wm_pid=""
-bus_pid=""
-cleanup() {
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
-# Polls CMD until it succeeds, for at most TENTHS tenths of a second.
-wait_for() {
-  local tenths=$1 i; shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-if [ -z "${DISPLAY:-}" ]; then
-  # -displayfd lets the server pick a free display and tell us which, with no race.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  if ! wait_for 100 test -s "$work/display"; then
-    echo "startup.sh: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 2
-  fi
-  DISPLAY=:$(tr -d "[:space:]" <"$work/display")
-  export DISPLAY
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  # The window manager is ready once it has announced itself on the root window.
-  if ! wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
-    echo "startup.sh: openbox did not start:" >&2; cat "$work/openbox.log" >&2; exit 2
-  fi
-  session="own Xvfb $DISPLAY + openbox"
-else
-  session="DISPLAY=$DISPLAY"
-fi
-# A desktop session has a session bus; without one Qt would start dbus-launch on its first
-# accessibility query, a cost no real desktop pays.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus_info")
-  bus_pid=$(sed -n 2p <<<"$bus_info")
-  export DBUS_SESSION_BUS_ADDRESS
-  session="$session + session bus"
-fi
 export QT_QPA_PLATFORM=xcb
 # A fresh home, so the game neither reads nor writes the user's own settings and records.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \

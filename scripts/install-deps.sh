@@ -13,7 +13,7 @@ play_packages=(
 test_packages=(
   googletest libgtest-dev
   clang libclang-rt-14-dev
-  xvfb openbox xdotool wmctrl x11-utils imagemagick libx11-dev
+  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libx11-dev
   at-spi2-core python3 python3-pyatspi dbus-daemon dbus-bin
   dpkg-dev file lintian desktop-file-utils appstream weston orca
 )

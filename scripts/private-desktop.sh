@@ -1,0 +1,43 @@
+#!/bin/sh
+# Runs a command on a private headless desktop: Xvfb (xvfb-run), a session bus (dbus-run-session, which
+# also starts the accessibility bus when a program first asks for it), openbox and a fresh HOME. All of it
+# goes when the command ends; the command's exit status is this script's.
+# Usage: scripts/private-desktop.sh COMMAND [ARG...]
+set -u
+
+if [ "${1:-}" != --inside ]; then
+  [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARG...]" >&2; exit 2; }
+  home=$(mktemp -d /tmp/quadrix-desktop.XXXXXX) || exit 2
+  trap 'rm -rf "$home"' EXIT
+  mkdir -m 700 "$home/runtime"
+  # Nothing of a desktop this may have been started from leaks in.
+  env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+      -u SESSION_MANAGER -u QT_QPA_PLATFORM \
+      HOME="$home" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home/.config" \
+      XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" XDG_STATE_HOME="$home/.local/state" \
+      xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$0" --inside "$@"
+  exit $?
+fi
+shift
+
+openbox --sm-disable >"$HOME/openbox.log" 2>&1 &
+wm=$!
+# The window manager is ready once it has announced itself on the root window.
+tries=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+  tries=$((tries + 1))
+  if [ $tries -gt 100 ] || ! kill -0 $wm 2>/dev/null; then
+    echo "private-desktop.sh: openbox did not start:" >&2
+    cat "$HOME/openbox.log" >&2
+    kill $wm 2>/dev/null
+    exit 2
+  fi
+  sleep 0.1
+done
+
+# Tells the end-to-end harness that this display is its own to drive.
+QUADRIX_PRIVATE_DESKTOP=1 "$@"
+status=$?
+kill $wm 2>/dev/null
+wait $wm 2>/dev/null
+exit $status
