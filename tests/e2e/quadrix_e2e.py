@@ -86,6 +86,23 @@ def work_area(desktop: Desktop) -> tuple[int, int, int, int]:
     return (0, 0, *desktop.size)
 
 
+class CopyOnDesktop(unittest.TestCase):
+    """A test with its own copy of the program, so Record.dat beside it (self.record) starts absent, and its
+    own share of the desktop (self.d)."""
+
+    def setUp(self):
+        self.folder = install_copy()
+        self.exe = os.path.join(self.folder, "quadrix")
+        self.record = os.path.join(self.folder, "Record.dat")
+        self.desktop = Desktop()
+        self.d = self.desktop.__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+
+    def start(self):
+        """The copy, started on a Japanese desktop."""
+        return self.d.start(self.exe, cwd="/", env=JAPANESE)
+
+
 def click_until(desktop: Desktop, app, node, done, what: str, attempts: int = 3):
     """Clicks a node until done() holds. A window that has just appeared is active for the window manager
     a moment before it is for the program; a click in that moment can be lost, so the click is repeated

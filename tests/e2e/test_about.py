@@ -6,22 +6,17 @@ import tempfile
 import time
 import unittest
 
-from harness import Desktop
-from quadrix_e2e import ScreenCover, click_until, control, install_copy, window_open
+from quadrix_e2e import CopyOnDesktop, ScreenCover, click_until, control, window_open
 
 NO_BROWSER = ["Webページやメールを開くプログラム（xdg-open）を起動できませんでした。",
               "（弊団体まで連絡下されば適切な処置をします。）"]
 
 
-class AboutEndToEnd(unittest.TestCase):
+class AboutEndToEnd(CopyOnDesktop):
     def setUp(self):
-        self.folder = install_copy()
-        self.exe = os.path.join(self.folder, "quadrix")
+        super().setUp()
         self.stubs = tempfile.mkdtemp(prefix="quadrix-stub-")
         self.calls = os.path.join(self.stubs, "calls")
-        self.desktop = Desktop()
-        self.d = self.desktop.__enter__()
-        self.addCleanup(self.desktop.__exit__, None, None, None)
 
     def stub_handler(self, exit_code: int, hang: int = 0) -> dict:
         """An xdg-open that notes how many arguments it got and the first, then exits as told (after hanging

@@ -4,38 +4,21 @@ import os
 import subprocess
 import unittest
 
-from harness import Desktop
-from quadrix_e2e import JAPANESE, GameScreen, click_until, control, install_copy, wait_window, window_open
+from quadrix_e2e import CopyOnDesktop, JAPANESE, click_until, control, start_round, wait_window, window_open
 
 REPEATED = "同じ数字を使ってはいけません"
 WIN = "正解です。"
 SAVE_FAILED = "何らかのエラーが発生し、レコードデータを保存することができませんでした。"
 
 
-class GameEndToEnd(unittest.TestCase):
-    def setUp(self):
-        self.folder = install_copy()
-        self.exe = os.path.join(self.folder, "quadrix")
-        self.record = os.path.join(self.folder, "Record.dat")
-        self.desktop = Desktop()
-        self.d = self.desktop.__enter__()
-        self.addCleanup(self.desktop.__exit__, None, None, None)
-
-    def start(self):
-        return self.d.start(self.exe, cwd="/", env=JAPANESE)
-
-    def start_round(self, app) -> GameScreen:
-        click_until(self.d, app, control(app, "frmIndex.cmdStart"), lambda: not window_open(app, "frmIndex"),
-                    "the title window to go")
-        return GameScreen(self.d, app)
-
+class GameEndToEnd(CopyOnDesktop):
     def test_a_won_round_enters_the_ranking_and_survives_a_restart(self):
         app = self.start()
         wait_window(app, "frmIndex")
         self.assertFalse(os.path.exists(self.record), "no file before the first save")
         app.no_message_box(timeout=0.5)
 
-        game = self.start_round(app)
+        game = start_round(self.d, app)
         self.assertEqual(game.shown_digits(), (0, 0, 0, 0))
         self.assertEqual(app.text(game.count), "現在0回")
         self.assertEqual(app.text(game.result), "H  :B ")
@@ -63,7 +46,7 @@ class GameEndToEnd(unittest.TestCase):
 
         click_until(self.d, app, control(app, "frmRecord.cmdClose"), lambda: window_open(app, "frmIndex"),
                     "the title window to come back")
-        game = self.start_round(app)
+        game = start_round(self.d, app)
         self.assertEqual(game.shown_digits(), guess, "the next round starts from the winning guess")
         self.assertEqual(app.text(game.count), "現在0回")
         app.close()
@@ -79,7 +62,7 @@ class GameEndToEnd(unittest.TestCase):
 
     def test_mouse_buttons_edit_digits(self):
         app = self.start()
-        game = self.start_round(app)
+        game = start_round(self.d, app)
         self.d.click_node(game.digits[2])  # left: up
         self.d.click_node(game.digits[2])
         self.d.click_node(game.digits[1], button=3)  # right: down
@@ -99,7 +82,7 @@ class GameEndToEnd(unittest.TestCase):
 
     def test_closing_the_game_window_during_a_round_ends_the_program(self):
         app = self.start()
-        game = self.start_round(app)
+        game = start_round(self.d, app)
         game.enter_from_cursor_zero((1, 2, 3, 4))
         game.judge()
         app.close("QUADRIX")
@@ -120,7 +103,7 @@ class GameEndToEnd(unittest.TestCase):
         # A copy in a folder nobody can write keeps its ranking per user; here that folder cannot be made either.
         data = os.path.join(self.folder, "data")
         app = self.d.start(self.exe, cwd="/", env=dict(JAPANESE, XDG_DATA_HOME=data))
-        game = self.start_round(app)
+        game = start_round(self.d, app)
         game.solve(game.enter_with_mouse)
         app.dismiss_message_box(WIN)
         wait_window(app, "frmText")

@@ -6,26 +6,22 @@ import stat
 import tempfile
 import unittest
 
-from harness import Desktop
-from quadrix_e2e import JAPANESE, GameScreen, Solver, control, install_copy, wait_window, window_open
+from quadrix_e2e import CopyOnDesktop, GameScreen, JAPANESE, Solver, control, wait_window, window_open
 from screen_reader import Orca
 
 # Internal names must never reach the player: object names, control arrays' indexes.
 INTERNAL = re.compile(r"\b(frm|cmd|lbl|txt|lin|tmr|Label|Shape)[A-Z0-9]|\(\d\)")
 
 
-class ScreenReaderEndToEnd(unittest.TestCase):
+class ScreenReaderEndToEnd(CopyOnDesktop):
     def setUp(self):
-        self.folder = install_copy()
+        super().setUp()
         self.stubs = tempfile.mkdtemp(prefix="quadrix-stub-")
         self.calls = os.path.join(self.stubs, "calls")
         opener = os.path.join(self.stubs, "xdg-open")
         with open(opener, "w") as f:
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.calls}"\n')
         os.chmod(opener, os.stat(opener).st_mode | stat.S_IXUSR)
-        self.desktop = Desktop()
-        self.d = self.desktop.__enter__()
-        self.addCleanup(self.desktop.__exit__, None, None, None)
         self.orca = Orca(self.d, env=JAPANESE)
         self.orca.__enter__()  # fails the test with Orca's reason when it does not come up
         self.addCleanup(self.orca.__exit__, None, None, None)

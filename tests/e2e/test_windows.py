@@ -4,9 +4,8 @@ import struct
 import time
 import unittest
 
-from harness import Desktop
-from quadrix_e2e import (JAPANESE, GameScreen, click_until, control, frame_rect, install_copy, wait_window,
-                         window_open, work_area)
+from quadrix_e2e import (CopyOnDesktop, click_until, control, frame_rect, start_round, wait_window, window_open,
+                         work_area)
 
 WIN = "正解です。"
 NAME_DIALOG = "ランクイン"
@@ -17,18 +16,7 @@ def default_table() -> bytes:
     return b"".join(struct.pack("<H", 3) + b"---" + struct.pack("<hd", 999, 38047.0) for _ in range(5))
 
 
-class WindowsEndToEnd(unittest.TestCase):
-    def setUp(self):
-        self.folder = install_copy()
-        self.exe = os.path.join(self.folder, "quadrix")
-        self.record = os.path.join(self.folder, "Record.dat")
-        self.desktop = Desktop()
-        self.d = self.desktop.__enter__()
-        self.addCleanup(self.desktop.__exit__, None, None, None)
-
-    def start(self):
-        return self.d.start(self.exe, cwd="/", env=JAPANESE)
-
+class WindowsEndToEnd(CopyOnDesktop):
     def assert_centred(self, app, title: str):
         """The window's frame, title bar included, has the work area's middle as its own (to a pixel)."""
         def centred():
@@ -59,8 +47,7 @@ class WindowsEndToEnd(unittest.TestCase):
             f.write(default_table())
         before = default_table()
         app = self.start()
-        click_until(self.d, app, control(app, "frmIndex.cmdStart"), lambda: not window_open(app, "frmIndex"), "the title window to go")
-        game = GameScreen(self.d, app)
+        game = start_round(self.d, app)
         _, attempts = game.solve(game.enter_from_cursor_zero)
         app.dismiss_message_box(WIN)
         box = control(app, "frmText.txtName")

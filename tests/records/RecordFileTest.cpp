@@ -21,6 +21,7 @@
 #include <vector>
 
 using recordtest::DefaultTable;
+using recordtest::Listing;
 using recordtest::ReadBytes;
 using recordtest::SameTable;
 using recordtest::SampleTable;
@@ -90,16 +91,6 @@ std::string Snapshot(const std::string& path)
     if (!std::filesystem::exists(path, ec))
         return "nothing";
     return "file: " + recordtest::Hex(ReadBytes(path));
-}
-
-std::vector<std::string> Listing(const std::string& folder)
-{
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // --- Loading ---------------------------------------------------------------------------------------------

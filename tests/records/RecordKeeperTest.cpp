@@ -18,6 +18,7 @@
 #include <vector>
 
 using recordtest::DefaultTable;
+using recordtest::Listing;
 using recordtest::ReadBytes;
 using recordtest::SameTable;
 using recordtest::SampleTable;
@@ -28,15 +29,6 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 const RankRecord kRound{"NEW", -5, 46000.0};
-
-std::vector<std::string> Listing(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Places kRound as the game does: PlaceFor, InsertRecordInto, then the keeper's save.
 SaveResult PlaceAndSave(RecordKeeper& keeper, const std::string& path, RankTable& table, const RankRecord& round)
