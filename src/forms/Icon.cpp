@@ -9,7 +9,7 @@ QIcon SharedIcon()
 {
     static const QIcon icon = [] {
         QIcon all;
-        for (const int size : kIconSizes)
+        for (const int size : kWindowIconSizes)
             all.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
         return all;
     }();

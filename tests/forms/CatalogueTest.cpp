@@ -45,8 +45,8 @@ TEST_P(Windows, AsCreated)
     EXPECT_EQ(bool(window.windowFlags() & Qt::FramelessWindowHint), c.frameless);
     EXPECT_EQ((window.windowFlags() & Qt::WindowType_Mask) == Qt::Dialog, c.dialog);
 
-    // Every window carries the one shared icon with all its sizes (their pixels: IconTest.cpp).
-    EXPECT_EQ(window.windowIcon().availableSizes().size(), std::ssize(forms::kIconSizes));
+    // Every window carries the one shared icon with all its window sizes (their pixels: IconTest.cpp).
+    EXPECT_EQ(window.windowIcon().availableSizes().size(), std::ssize(forms::kWindowIconSizes));
     EXPECT_EQ(window.windowIcon().cacheKey(), FormWindow(forms::TitleWindowLayout()).windowIcon().cacheKey());
 
     QStringList focus;

@@ -28,9 +28,7 @@ constexpr Spot kSpots[] = {
 TEST_P(IconSize, IsTheDrawingAtThatSizeUnscaled)
 {
     const int size = GetParam();
-    const QIcon icon = forms::SharedIcon();
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
-    const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image = QImage(QStringLiteral(":/icons/%1.png").arg(size)).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(image.size(), QSize(size, size));
     const double scale = size / 32.0;
     for (const Spot& spot : kSpots) {
@@ -42,5 +40,18 @@ TEST_P(IconSize, IsTheDrawingAtThatSizeUnscaled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, IconSize, ::testing::ValuesIn(forms::kIconSizes));
+
+TEST(WindowIcon, CarriesEveryWindowSizeUnscaled)
+{
+    const QIcon icon = forms::SharedIcon();
+    QList<QSize> expected;
+    for (const int size : forms::kWindowIconSizes)
+        expected << QSize(size, size);
+    EXPECT_EQ(icon.availableSizes(), expected);
+    for (const QSize& size : expected)
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+                  QImage(QStringLiteral(":/icons/%1.png").arg(size.width())).convertToFormat(QImage::Format_ARGB32))
+            << size.width();
+}
 
 } // namespace
