@@ -176,6 +176,6 @@ void FrmGame::ProcRank()
     if (!place)
         return;
     PlayRecord.Name = mdlMain::NameBytes(mdlMain::InputName());
-    mdlMain::InsertRecord(PlayRecord, static_cast<std::int16_t>(*place));
+    mdlMain::InsertRecord(PlayRecord, *place);
     mdlMain::SaveRecords();
 }

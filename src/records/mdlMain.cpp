@@ -61,7 +61,7 @@ void SaveRecords()
         platform::ShowMessage(SaveFailedMessage(path, saved.error));
 }
 
-void InsertRecord(const RankRecord& record, std::int16_t position)
+void InsertRecord(const RankRecord& record, int position)
 {
     InsertRecordInto(Ranking, record, position);
     g_keeper.notePlaced(record);

@@ -28,7 +28,7 @@ void LoadRecords();
 // the game saved since this one read the file, the round last inserted is placed into that copy's table
 // instead, which becomes Ranking.
 void SaveRecords();
-void InsertRecord(const RankRecord& record, std::int16_t position);
+void InsertRecord(const RankRecord& record, int position);
 
 // Asks for the player's name in the modal name dialog; an empty text when the dialog went away without OK.
 QString InputName();
