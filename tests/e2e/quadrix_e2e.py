@@ -124,6 +124,8 @@ class Solver:
 
     @staticmethod
     def score(secret, guess):
+        # The scoring rule written again on purpose: an independent scorer checks the game's instead of
+        # repeating it, and the game is only ever read through its screen.
         hits = sum(s == g for s, g in zip(secret, guess))
         return hits, len(set(secret) & set(guess)) - hits
 
