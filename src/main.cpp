@@ -1,9 +1,9 @@
 // QUADRIX: runs the start-up procedure, then the windows' events until the last window is gone.
-#include "forms/Controls.h"
-#include "forms/Form.h"
-#include "forms/Icon.h"
-#include "platform/InstallLayout.h"
-#include "records/mdlMain.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/Form.h"
+#include "ui/forms/Icon.h"
+#include "ui/platform/InstallLayout.h"
+#include "ui/shell/Main.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // Window test fixture.
 #include "support/WindowTest.h"
 
-#include "forms/Form.h"
-#include "records/mdlMain.h"
+#include "ui/forms/Form.h"
+#include "ui/records/mdlMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,13 +2,13 @@
 // a temporary program folder, and an observable end of the program.
 #pragma once
 
-#include "forms/WindowModel.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Random.h"
-#include "platform/RandomSource.h"
-#include "platform/Seam.h"
-#include "platform/Today.h"
+#include "ui/forms/WindowModel.h"
+#include "ui/platform/MessageBox.h"
+#include "ui/platform/ProgramFolder.h"
+#include "ui/platform/Random.h"
+#include "core/platform/RandomSource.h"
+#include "core/platform/Seam.h"
+#include "ui/platform/Today.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,0 +1,112 @@
+// Round rules.
+#include "core/game/Round.h"
+
+#include "core/platform/RandomSource.h"
+
+#include <cstdio>
+
+Round::Score ScoreGuess(const Round::Digits& guess, const Round::Digits& code)
+{
+    Round::Score score;
+    for (int j = 0; j < Round::Positions; ++j)
+        for (int k = 0; k < Round::Positions; ++k)
+            if (guess[j] == code[k])
+                ++(j == k ? score.hits : score.blows);
+    return score;
+}
+
+bool RepeatsDigit(const Round::Digits& guess)
+{
+    for (int a = 0; a < Round::Positions; ++a)
+        for (int b = a + 1; b < Round::Positions; ++b)
+            if (guess[a] == guess[b])
+                return true;
+    return false;
+}
+
+Round::Judged Judge(const Round::Digits& guess, const Round::Digits& code, std::int16_t attempts)
+{
+    Round::Judged result;
+    result.attempts = attempts;
+    if (RepeatsDigit(guess))
+        return result;
+
+    const Round::Score score = ScoreGuess(guess, code);
+    result.outcome = Round::Outcome::Scored;
+    result.hits = score.hits;
+    result.blows = score.blows;
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "H%d :B%d", score.hits, score.blows);
+    result.text.assign(text, static_cast<std::size_t>(length));
+    result.wins = score.hits == Round::Positions;
+    if (attempts < Round::MaxAttempts)
+        ++result.attempts;
+    return result;
+}
+
+void Round::MakeNumber(RandomSource& random)
+{
+    random.Reseed();
+    int i = 0;
+    while (i < Positions) {
+        AnswerNumber[i] = static_cast<int>(random.Next() * 10.0);
+        for (int k = 0; k < i; ++k) {
+            if (AnswerNumber[i] == AnswerNumber[k]) {
+                i = 0; // the increment below resumes the draw at position 1
+                break;
+            }
+        }
+        ++i;
+    }
+}
+
+void Round::DigitUp()
+{
+    int& d = InputNumber[CursorPos];
+    d = d == 9 ? 0 : d + 1;
+}
+
+void Round::DigitDown()
+{
+    int& d = InputNumber[CursorPos];
+    d = d == 0 ? 9 : d - 1;
+}
+
+void Round::DigitSet(int digit)
+{
+    if (digit >= 0 && digit <= 9)
+        InputNumber[CursorPos] = digit;
+}
+
+void Round::CursorLeft()
+{
+    setCursor(CursorPos == 0 ? Positions - 1 : CursorPos - 1);
+}
+
+void Round::CursorRight()
+{
+    setCursor(CursorPos == Positions - 1 ? 0 : CursorPos + 1);
+}
+
+void Round::setCursor(int index)
+{
+    if (index >= 0 && index < Positions)
+        CursorPos = index;
+}
+
+void Round::Apply(const KeyAction& key)
+{
+    switch (key.action) {
+    case RoundAction::CursorLeft: CursorLeft(); break;
+    case RoundAction::CursorRight: CursorRight(); break;
+    case RoundAction::DigitUp: DigitUp(); break;
+    case RoundAction::DigitDown: DigitDown(); break;
+    case RoundAction::DigitSet: DigitSet(key.digit); break;
+    case RoundAction::None: break;
+    }
+}
+
+Round::Judged Round::Judgment(std::int16_t attempts) const
+{
+    return Judge(InputNumber, AnswerNumber, attempts);
+}

@@ -1,0 +1,31 @@
+// Ranking table operations.
+#include "core/records/RankRecord.h"
+
+#include <algorithm>
+
+RankRecord DefaultRankRecord()
+{
+    return RankRecord{"---", 999, DefaultRankDate};
+}
+
+void ClearTable(RankTable& table)
+{
+    table.fill(DefaultRankRecord());
+}
+
+void InsertRecordInto(RankTable& table, const RankRecord& rec, int p)
+{
+    if (p < 0 || p >= RankCount)
+        return;
+    RankRecord copy = rec; // taken first: rec may be one of the entries about to move
+    std::move_backward(table.begin() + p, table.end() - 1, table.end());
+    table[p] = std::move(copy);
+}
+
+std::optional<int> PlaceFor(const RankTable& table, std::int16_t score)
+{
+    for (int i = 0; i < RankCount; ++i)
+        if (score < table[i].Score)
+            return i;
+    return std::nullopt;
+}

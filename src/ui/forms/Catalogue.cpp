@@ -1,0 +1,179 @@
+// Layout tables of the five windows.
+#include "ui/forms/Catalogue.h"
+
+#include "core/game/Round.h"
+#include "core/records/RankRecord.h"
+
+namespace forms {
+
+using namespace Qt::StringLiterals;
+
+QString ControlLayout::key() const
+{
+    return index >= 0 ? u"%1(%2)"_s.arg(name).arg(index) : name;
+}
+
+QRect ControlLayout::pixelRect() const
+{
+    if (kind == ControlKind::Line)
+        return QRect(QPoint(Px(line.x1), Px(line.y1)), QPoint(Px(line.x2), Px(line.y2)));
+    return QRect(Px(rect.left), Px(rect.top), Px(rect.width), Px(rect.height));
+}
+
+namespace {
+
+FontStyle Gothic(double points, bool underline = false)
+{
+    return FontStyle{.face = FontFace::PGothic, .points = points, .underline = underline};
+}
+
+FontStyle MinchoBoldItalic(double points)
+{
+    return FontStyle{.face = FontFace::PMincho, .points = points, .bold = true, .italic = true};
+}
+
+// The decorative rectangle of a window, laid behind every other control.
+ControlLayout Shape(TwipRect rect, std::optional<QColor> fill, int outlinePx)
+{
+    return {.name = u"Shape1"_s, .kind = ControlKind::Shape, .rect = rect, .lineWidthPx = outlinePx, .fill = fill};
+}
+
+WindowLayout MakeTitleWindow()
+{
+    return {
+        .name = u"frmIndex"_s,
+        .caption = u"QUADRIX"_s,
+        .clientWidthTwips = 5595,
+        .clientHeightTwips = 3075,
+        .controls = {
+            Shape({0, 0, 5895, 3375}, QColor(0, 255, 255), 4),
+            {.name = u"Label1"_s, .text = u"QUADRIX"_s, .rect = {1140, 240, 3405, 720}, .font = Gothic(36), .tabIndex = 0},
+            {.name = u"cmdStart"_s, .kind = ControlKind::CommandButton, .text = u"START!!"_s,
+             .rect = {1560, 1200, 2535, 435}, .tabIndex = 1},
+            {.name = u"Label2"_s, .text = maker::TitleNotice, .rect = {3960, 2820, 1485, 180}, .flags = Transparent,
+             .tabIndex = 2},
+            {.name = u"cmdRecord"_s, .kind = ControlKind::CommandButton, .text = u"成績"_s,
+             .rect = {1560, 1740, 2535, 435}, .tabIndex = 3},
+            {.name = u"cmdVersion"_s, .kind = ControlKind::CommandButton, .text = u"バージョン情報"_s,
+             .rect = {1560, 2280, 2535, 435}, .tabIndex = 4},
+        },
+    };
+}
+
+WindowLayout MakeGameWindow()
+{
+    WindowLayout w{
+        .name = u"frmGame"_s,
+        .caption = u"QUADRIX"_s,
+        .clientWidthTwips = 5190,
+        .clientHeightTwips = 2280,
+        .keyPreview = true,
+    };
+    w.controls.push_back(Shape({0, 0, 5235, 2355}, QColor(255, 255, 0), 4));
+    for (int i = 0; i < Round::Positions; ++i)
+        w.controls.push_back({.name = u"lblNumber"_s, .index = i, .text = u"0"_s, .rect = {420 + 1140 * i, 240, 735, 1395},
+                              .font = Gothic(72), .flags = Transparent | AppearanceA | HalfWidthDigits, .tabIndex = i});
+    w.controls.push_back({.name = u"cmdJudg"_s, .kind = ControlKind::CommandButton, .text = u"判定"_s,
+                          .rect = {3060, 1860, 1935, 375}, .flags = DefaultButton, .tabIndex = Round::Positions});
+    w.controls.push_back({.name = u"lblResult"_s, .text = u"H  :B "_s, .rect = {300, 1800, 1395, 435}, .font = Gothic(20.25),
+                          .flags = Transparent | AppearanceA, .tabIndex = Round::Positions + 1});
+    w.controls.push_back({.name = u"lblCount"_s, .text = u"現在　回目"_s, .rect = {1800, 2040, 840, 180},
+                          .flags = Transparent | AutoSize, .tabIndex = Round::Positions + 2});
+    w.controls.push_back({.name = u"tmrCursor"_s, .kind = ControlKind::Timer});
+    for (int i = 0; i < Round::Positions; ++i)
+        w.controls.push_back({.name = u"linCursor"_s, .index = i, .kind = ControlKind::Line,
+                              .line = {360 + 1140 * i, 1680, 1200 + 1140 * i, 1680}, .lineWidthPx = 5});
+    return w;
+}
+
+WindowLayout MakeRecordWindow()
+{
+    WindowLayout w{
+        .name = u"frmRecord"_s,
+        .caption = u"成績"_s,
+        .clientWidthTwips = 5970,
+        .clientHeightTwips = 3660,
+        .frame = Frame::FixedDialog,
+    };
+    w.controls.push_back(Shape({0, 0, 6015, 3675}, QColor(0, 255, 0), 4));
+    const int placeTabs[RankCount] = {4, 7, 8, 9, 10};
+    const int nameTabs[RankCount] = {1, 2, 3, 5, 6};
+    const unsigned rowFlags = Transparent | AutoSize | HalfWidthDigits;
+    for (int i = 0; i < RankCount; ++i) {
+        const int top = 120 + 600 * i;
+        w.controls.push_back({.name = u"Label1"_s, .index = i, .text = QString::number(i + 1), .rect = {180, top, 270, 525},
+                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = placeTabs[i]});
+        // Names are drawn at full width where they fit, and never past the start of the row's count.
+        w.controls.push_back({.name = u"lblName"_s, .index = i, .text = u"###"_s, .rect = {660, top, 810, 525},
+                              .font = Gothic(26.25), .flags = Transparent | AutoSize, .tabIndex = nameTabs[i],
+                              .fitWidthTwips = 1620 - 660});
+        w.controls.push_back({.name = u"lblScore"_s, .index = i, .text = u"###回"_s, .rect = {1620, top, 1335, 525},
+                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 11 + i});
+        w.controls.push_back({.name = u"lblDate"_s, .index = i, .text = u"##/##/##"_s, .rect = {3060, top, 2160, 525},
+                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 16 + i});
+    }
+    w.controls.push_back({.name = u"cmdClose"_s, .kind = ControlKind::CommandButton, .text = u"閉じる"_s,
+                          .rect = {4140, 3300, 1695, 315}, .tabIndex = 0});
+    w.controls.push_back({.name = u"cmdErase"_s, .kind = ControlKind::CommandButton, .text = u"成績初期化"_s,
+                          .rect = {2220, 3300, 1635, 315}, .tabIndex = 21});
+    return w;
+}
+
+WindowLayout MakeNameDialog()
+{
+    return {
+        .name = u"frmText"_s,
+        .caption = u"ランクイン"_s,
+        .clientWidthTwips = 4740,
+        .clientHeightTwips = 2400,
+        .frame = Frame::None,
+        .background = QColor(255, 192, 192),
+        .controls = {
+            // Outline only: the pink window shows inside the frame.
+            Shape({60, 60, 4635, 2295}, std::nullopt, 6),
+            {.name = u"Label1"_s,
+             .text = u"おめでとうございます。ランクインする事ができました。名前を入力してください。（3文字以内）"_s,
+             .rect = {240, 180, 4215, 435}, .flags = AppearanceA | WordWrap, .tabIndex = 0},
+            {.name = u"txtName"_s, .kind = ControlKind::TextBox, .rect = {1500, 720, 1695, 795}, .font = Gothic(36),
+             .tabIndex = 1, .maxLength = NameLength},
+            {.name = u"cmdOK"_s, .kind = ControlKind::CommandButton, .text = u"OK"_s, .rect = {1260, 1740, 2355, 435},
+             .flags = DefaultButton, .tabIndex = 2},
+        },
+    };
+}
+
+WindowLayout MakeAboutWindow()
+{
+    return {
+        .name = u"frmVersion"_s,
+        .caption = u"バージョン情報"_s,
+        .clientWidthTwips = 5715,
+        .clientHeightTwips = 2535,
+        .frame = Frame::FixedDialog,
+        .centred = false,
+        .controls = {
+            {.name = u"Label1"_s, .text = u"バージョン情報"_s, .rect = {1140, 180, 2970, 435}, .font = MinchoBoldItalic(21.75),
+             .tabIndex = 0},
+            {.name = u"Label2"_s, .text = u"QUADRIX simple "_s, .rect = {600, 840, 2655, 315},
+             .font = MinchoBoldItalic(14.25), .tabIndex = 1},
+            {.name = u"Label3"_s, .text = u"Version 3.0"_s, .rect = {3420, 1140, 1380, 285}, .font = Gothic(14.25),
+             .flags = AutoSize, .tabIndex = 2},
+            {.name = u"Label4"_s, .text = maker::AboutNotice, .rect = {2820, 2280, 2895, 195}, .tabIndex = 3},
+            {.name = u"lblMail"_s, .text = u"Shigi Lab（%1）"_s.arg(maker::MailAddress), .rect = {240, 1620, 3870, 240},
+             .font = Gothic(9, true), .flags = UpArrowCursor, .tabIndex = 4},
+            {.name = u"lblHtml"_s, .text = u"URL　%1"_s.arg(maker::WebAddress), .rect = {240, 1920, 2850, 180},
+             .font = Gothic(9, true), .flags = AutoSize | UpArrowCursor, .tabIndex = 5},
+        },
+    };
+}
+
+} // namespace
+
+// Each table is built once, on first use, and kept.
+const WindowLayout& TitleWindowLayout() { static const WindowLayout entry = MakeTitleWindow(); return entry; }
+const WindowLayout& GameWindowLayout() { static const WindowLayout entry = MakeGameWindow(); return entry; }
+const WindowLayout& RecordWindowLayout() { static const WindowLayout entry = MakeRecordWindow(); return entry; }
+const WindowLayout& NameDialogLayout() { static const WindowLayout entry = MakeNameDialog(); return entry; }
+const WindowLayout& AboutWindowLayout() { static const WindowLayout entry = MakeAboutWindow(); return entry; }
+
+} // namespace forms

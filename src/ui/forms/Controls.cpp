@@ -1,0 +1,240 @@
+// Labels, lines and rectangles.
+#include "ui/forms/Controls.h"
+
+#include "ui/forms/TextFit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include <cmath>
+
+namespace forms {
+
+QFont MakeFont(const FontStyle& entry)
+{
+    QFont font;
+    // The Windows face where the machine has one, else its free equivalent.
+    if (entry.face == FontFace::PMincho)
+        font.setFamilies({QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")});
+    else
+        font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+    font.setPointSizeF(entry.points);
+    font.setBold(entry.bold);
+    font.setItalic(entry.italic);
+    font.setUnderline(entry.underline);
+    // The fonts' own hinting: crisp like the classic desktop, and it spares the auto-hinter's scan of
+    // thousands of CJK glyphs at start-up.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    // Plain glyph runs, as the classic desktop drew them; spares loading the shaping engine for
+    // texts (Latin, kana, kanji) that read the same without it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+Label::Label(const ControlLayout& entry, QWidget* parent)
+    : QLabel(parent)
+    , autoSize_(entry.flags & AutoSize)
+    , fitWidth_(Px(entry.fitWidthTwips))
+{
+    // Names come from the ranking file: never interpret them as markup.
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setIndent(0); // Qt would indent framed text by half an "x"
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(entry.pixelRect());
+    if (entry.font.face != FontFace::Default || entry.font.underline || entry.font.bold || entry.font.italic)
+        setFont(MakeFont(entry.font));
+    if (entry.flags & HalfWidthDigits)
+        NarrowDigits();
+    if (!(entry.flags & Transparent)) {
+        // Opaque in the default background colour, whatever colour the window has.
+        const QColor standard = QApplication::palette().color(QPalette::Window);
+        if (palette().color(QPalette::Window) != standard) {
+            QPalette p = palette();
+            p.setColor(QPalette::Window, standard);
+            setPalette(p);
+        }
+        setAutoFillBackground(true);
+    }
+    if (entry.flags & AppearanceA) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+    if (entry.flags & WordWrap)
+        setWordWrap(true);
+    if (entry.flags & UpArrowCursor)
+        setCursor(Qt::UpArrowCursor);
+    baseFont_ = font();
+    SetCaption(entry.text);
+}
+
+void Label::NarrowDigits()
+{
+    // The classic face draws digits half an em wide, and these boxes leave no more room; the free
+    // face's digits are wider, so it is condensed to that width.
+    QFont narrowed = font();
+    const QFontMetricsF metrics(narrowed);
+    const qreal halfEm = QFontInfo(narrowed).pixelSize() / 2.0;
+    const qreal digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    if (digit > halfEm) {
+        narrowed.setStretch(static_cast<int>(100.0 * halfEm / digit));
+        setFont(narrowed);
+    }
+}
+
+void Label::SetCaption(const QString& text)
+{
+    setText(text);
+    if (fitWidth_ > 0) {
+        shown_ = OneLine(text);
+        const int room = fitWidth_ - 2 * frameWidth();
+        setFont(FittedFont(baseFont_, shown_, room));
+        cut_ = TextWidth(font(), shown_) > room;
+    }
+    if (autoSize_)
+        FitToText();
+}
+
+void Label::FitToText()
+{
+    const QFontMetrics metrics(font());
+    int width = static_cast<int>(std::ceil(TextWidth(font(), fitWidth_ > 0 ? shown_ : text()))) + 2 * frameWidth();
+    if (fitWidth_ > 0)
+        width = std::min(width, fitWidth_);
+    resize(width, metrics.height() + 2 * frameWidth());
+}
+
+
+void Label::SetForeColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+QColor Label::ForeColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+void Label::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    emit mouseDown(event->button());
+    event->accept();
+}
+
+void Label::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove();
+    event->accept();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+void Label::SetLink(bool link)
+{
+    link_ = link;
+    // Tab only: a click on a link keeps the focus where it was, as before.
+    setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void Label::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (link_ && !event->isAutoRepeat() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        if (!focusFromKeyboard_) {
+            focusFromKeyboard_ = true;
+            update();
+        }
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void Label::focusInEvent(QFocusEvent* event)
+{
+    // The window hands its first link the focus when it opens: the frame waits for the keyboard, so a
+    // player using the mouse sees the window as before.
+    focusFromKeyboard_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QLabel::focusInEvent(event);
+}
+
+void Label::paintEvent(QPaintEvent* event)
+{
+    if (fitWidth_ <= 0) {
+        QLabel::paintEvent(event);
+    } else {
+        // A fitted label draws its one line itself, cut at its edge.
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect area = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                         fontMetrics().elidedText(shown_, Qt::ElideRight, area.width()));
+    }
+    if (!link_ || !hasFocus() || !focusFromKeyboard_)
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(QPalette::Window);
+    // Styles draw the frame only after keyboard navigation; this link is focused from the keyboard.
+    option.state |= QStyle::State_KeyboardFocusChange;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+LineControl::LineControl(const ControlLayout& entry, QWidget* parent)
+    : QWidget(parent)
+    , line_(entry.pixelRect().topLeft(), entry.pixelRect().bottomRight())
+    , width_(entry.lineWidthPx)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int half = (width_ + 1) / 2;
+    setGeometry(QRect(line_.p1(), line_.p2()).normalized().adjusted(-half, -half, half, half));
+}
+
+void LineControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), width_, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(line_.translated(-pos()));
+}
+
+ShapeControl::ShapeControl(const ControlLayout& entry, QWidget* parent)
+    : QWidget(parent)
+    , fill_(entry.fill)
+    , outline_(entry.lineWidthPx)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(entry.pixelRect());
+}
+
+void ShapeControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (fill_)
+        painter.fillRect(rect(), *fill_);
+    const QColor dark = palette().color(QPalette::WindowText);
+    const int w = outline_;
+    // Outline inside the edge; the overhanging window rectangles show only its left and top sides.
+    painter.fillRect(0, 0, width(), w, dark);
+    painter.fillRect(0, height() - w, width(), w, dark);
+    painter.fillRect(0, 0, w, height(), dark);
+    painter.fillRect(width() - w, 0, w, height(), dark);
+}
+
+} // namespace forms

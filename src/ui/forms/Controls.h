@@ -1,0 +1,91 @@
+// The control kinds the windows are made of: labels, lines and decorative rectangles (buttons and text boxes are Qt's own).
+#pragma once
+
+#include "ui/forms/Catalogue.h"
+
+#include <QLabel>
+#include <QWidget>
+
+namespace forms {
+
+QFont MakeFont(const FontStyle& entry);
+
+// Static text. Reports presses, movements and clicks, which Qt labels leave to their window.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    Label(const ControlLayout& entry, QWidget* parent);
+
+    // Sets the text; an auto-size label then takes the size of its text, keeping its top-left corner.
+    // A label with a fitting width draws the text within that width (condensed, then cut with an
+    // ellipsis) while text() and the accessible name keep all of it.
+    void SetCaption(const QString& text);
+    QString Caption() const { return text(); }
+    // True when the text did not fit even condensed and is drawn cut.
+    bool IsCut() const { return cut_; }
+    void SetForeColor(const QColor& color);
+    QColor ForeColor() const;
+
+    // A link is reached with Tab, shows a focus frame while focused from the keyboard, and Enter or Space
+    // click it.
+    void SetLink(bool link);
+    bool IsLink() const { return link_; }
+
+signals:
+    void mouseDown(Qt::MouseButton button);
+    void mouseMove();
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void FitToText();
+    void NarrowDigits();
+
+    bool autoSize_ = false;
+    bool pressed_ = false;
+    int fitWidth_ = 0; // pixels, 0 for none
+    QFont baseFont_;
+    QString shown_; // the text as drawn when fitted: one line
+    bool cut_ = false;
+    bool link_ = false;
+    bool focusFromKeyboard_ = false;
+};
+
+// A straight line of a given width in the window text colour; passes the mouse through.
+class LineControl : public QWidget {
+    Q_OBJECT
+public:
+    LineControl(const ControlLayout& entry, QWidget* parent);
+    QLine line() const { return line_; } // in the window's coordinates
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLine line_;
+    int width_;
+};
+
+// A decorative rectangle: optional fill, dark outline drawn inside its edge; passes the mouse through.
+class ShapeControl : public QWidget {
+    Q_OBJECT
+public:
+    ShapeControl(const ControlLayout& entry, QWidget* parent);
+    std::optional<QColor> fill() const { return fill_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QColor> fill_;
+    int outline_;
+};
+
+} // namespace forms

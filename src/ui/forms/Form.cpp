@@ -1,0 +1,137 @@
+// Window lifecycle.
+#include "ui/forms/Form.h"
+
+#include "ui/forms/FormWindow.h"
+#include "ui/forms/WindowModel.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace forms {
+namespace {
+std::vector<std::function<void()>>& Instances()
+{
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+} // namespace
+
+namespace detail {
+void RegisterFormInstance(std::function<void()> reset)
+{
+    Instances().push_back(std::move(reset));
+}
+} // namespace detail
+
+void DestroyAllForms()
+{
+    auto resets = std::move(Instances());
+    Instances().clear();
+    for (auto& reset : resets)
+        reset();
+}
+
+Form::Form(const WindowLayout& entry)
+    : entry_(entry)
+{
+}
+
+Form::~Form()
+{
+    if (window_) {
+        WindowModel::FormUnloaded(this);
+        delete window_;
+    }
+}
+
+bool Form::IsVisible() const
+{
+    return window_ && window_->isVisible();
+}
+
+void Form::Load()
+{
+    if (window_)
+        return;
+    window_ = new FormWindow(entry_);
+    placed_ = false;
+    connect(window_, &FormWindow::closeRequested, this, &Form::Unload);
+    WindowModel::FormLoaded(this);
+    ControlsCreated(*window_);
+    Form_Load();
+}
+
+void Form::Show()
+{
+    Load();
+    if (!window_ || window_->isVisible())
+        return; // the load handler may have unloaded the window again
+    if (!placed_)
+        Place();
+    window_->show();
+    WindowModel::FormShown(this);
+    window_->raise();
+    window_->activateWindow();
+    FocusFirstControl();
+}
+
+void Form::ShowModal()
+{
+    Load();
+    if (!window_)
+        return;
+    window_->setWindowModality(Qt::ApplicationModal);
+    Show();
+    if (!IsVisible())
+        return; // gone again already: there is nothing to wait for
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+}
+
+void Form::Hide()
+{
+    if (!window_)
+        return;
+    window_->hide();
+    WindowModel::FormHidden(this);
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+void Form::Unload()
+{
+    if (!window_)
+        return;
+    FormWindow* window = window_;
+    ControlsDestroyed();
+    window_ = nullptr;
+    // Nothing of the old window may fire any more, although the widget itself is deleted only once the
+    // handler that unloaded it (possibly one of its own controls' handlers) has returned.
+    for (QTimer* timer : window->findChildren<QTimer*>())
+        timer->stop();
+    window->disconnect(this);
+    window->hide();
+    window->deleteLater();
+    WindowModel::FormUnloaded(this);
+    if (modalLoop_)
+        modalLoop_->quit();
+    WindowModel::ScheduleEndCheck();
+}
+
+void Form::Place()
+{
+    placed_ = true;
+    if (entry_.centred)
+        window_->CentreOnScreen();
+    // else the window system's default placement
+}
+
+void Form::FocusFirstControl()
+{
+    if (!window_->focusOrder().isEmpty())
+        window_->focusOrder().first()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace forms

@@ -1,0 +1,86 @@
+// One program-wide window object: loads (controls created afresh), shows modeless or modal, hides, unloads;
+// members of the object outlive an unload.
+#pragma once
+
+#include "ui/forms/Catalogue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QEventLoop;
+
+namespace forms {
+
+class FormWindow;
+
+class Form : public QObject {
+    Q_OBJECT
+public:
+    explicit Form(const WindowLayout& entry);
+    ~Form() override;
+
+    bool IsLoaded() const { return window_ != nullptr; }
+    bool IsVisible() const;
+    FormWindow* window() const { return window_; }
+    const WindowLayout& entry() const { return entry_; }
+
+    // Creates the controls in their created state and runs the load handler; nothing when already loaded.
+    void Load();
+    // Loads if needed, makes the window visible and returns at once.
+    void Show();
+    // Loads if needed, makes the window visible and returns when it is hidden or unloaded; meanwhile the
+    // program's other windows take no input, while its own handlers and every timer keep running.
+    void ShowModal();
+    void Hide();
+    // Removes the window and its controls; ends a modal show. Closing through the window system does the same,
+    // except for a frameless window, which ignores it.
+    void Unload();
+
+protected:
+    // Find the controls in the fresh window and connect the handlers.
+    virtual void ControlsCreated(FormWindow& window) = 0;
+    // The controls are about to go: drop every pointer to them.
+    virtual void ControlsDestroyed() = 0;
+    virtual void Form_Load() {}
+
+private:
+    void Place();
+    void FocusFirstControl();
+
+    const WindowLayout& entry_;
+    FormWindow* window_ = nullptr;
+    bool placed_ = false;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+// Tears down every program-wide window object (end of the program, or between tests).
+void DestroyAllForms();
+
+namespace detail {
+void RegisterFormInstance(std::function<void()> reset);
+}
+
+// The program-wide object of window class T, created on first use and kept for the run.
+template <class T>
+class FormInstance {
+public:
+    T* operator->() { return &get(); }
+    T& operator*() { return get(); }
+    T& get()
+    {
+        if (!object_) {
+            object_ = std::make_unique<T>();
+            detail::RegisterFormInstance([this] { object_.reset(); });
+        }
+        return *object_;
+    }
+    bool Exists() const { return object_ != nullptr; }
+
+private:
+    std::unique_ptr<T> object_;
+};
+
+} // namespace forms

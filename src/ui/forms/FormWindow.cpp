@@ -1,0 +1,276 @@
+// Window construction: frame, size, colours, controls in stacking and focus order, key preview.
+#include "ui/forms/FormWindow.h"
+
+#include "ui/forms/Accessibility.h"
+#include "ui/forms/Announcer.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/Icon.h"
+#include "ui/forms/TextBox.h"
+#include "ui/platform/KeyCodes.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+namespace forms {
+namespace {
+
+Qt::WindowFlags FlagsFor(const WindowLayout& entry)
+{
+    const Qt::WindowFlags fixed = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    switch (entry.frame) {
+    case Frame::FixedSingle: return Qt::Window | fixed;
+    case Frame::FixedDialog: return Qt::Dialog | fixed;
+    case Frame::None: return Qt::Dialog | Qt::FramelessWindowHint;
+    }
+    return Qt::Window;
+}
+
+// Frames seen so far, by kind: the best guess for a window not yet framed.
+QHash<Frame, QMargins>& KnownFrames()
+{
+    static QHash<Frame, QMargins> frames;
+    return frames;
+}
+
+} // namespace
+
+QPoint CentredClientPosition(const QRect& area, const QSize& client, const QMargins& frame)
+{
+    const QSize outer = client.grownBy(frame);
+    const QPoint frameCorner(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    return frameCorner + QPoint(frame.left(), frame.top());
+}
+
+FormWindow::FormWindow(const WindowLayout& entry)
+    : QWidget(nullptr, FlagsFor(entry))
+    , entry_(entry)
+{
+    InstallAccessibleInterfaces();
+    setObjectName(entry.name);
+    setWindowTitle(entry.caption);
+    setWindowIcon(SharedIcon());
+    setFixedSize(entry.clientSizePx());
+    setFont(MakeFont(FontStyle{}));
+    if (entry.background) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, *entry.background);
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+
+    // Rectangles lie behind everything; labels and lines are drawn in the window, buttons and text boxes above them.
+    std::vector<const ControlLayout*> order;
+    for (const auto& c : entry.controls)
+        order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(), [](const ControlLayout* x, const ControlLayout* y) {
+        auto layer = [](ControlKind k) {
+            return k == ControlKind::Shape ? 0 : (k == ControlKind::CommandButton || k == ControlKind::TextBox) ? 2 : 1;
+        };
+        return layer(x->kind) < layer(y->kind);
+    });
+    for (const ControlLayout* c : order)
+        CreateControl(*c);
+
+    std::vector<const ControlLayout*> focusable;
+    for (const auto& c : entry.controls)
+        if (c.kind == ControlKind::CommandButton || c.kind == ControlKind::TextBox)
+            focusable.push_back(&c);
+    std::sort(focusable.begin(), focusable.end(), [](auto* x, auto* y) { return x->tabIndex < y->tabIndex; });
+    for (const ControlLayout* c : focusable)
+        focusOrder_.push_back(qobject_cast<QWidget*>(controls_.value(c->key())));
+    for (qsizetype i = 1; i < focusOrder_.size(); ++i)
+        setTabOrder(focusOrder_[i - 1], focusOrder_[i]);
+
+    if (entry.keyPreview)
+        installEventFilter(this);
+}
+
+void FormWindow::CreateControl(const ControlLayout& c)
+{
+    QObject* created = nullptr;
+    switch (c.kind) {
+    case ControlKind::Label:
+        created = new Label(c, this);
+        break;
+    case ControlKind::CommandButton: {
+        auto* button = new QPushButton(c.text, this);
+        button->setGeometry(c.pixelRect());
+        // Enter presses the focused button, as Space does; the window's default button takes Enter from elsewhere.
+        button->setAutoDefault(true);
+        if (c.flags & DefaultButton) {
+            button->setDefault(true);
+            defaultButton_ = button;
+        }
+        button->setFocusPolicy(Qt::StrongFocus);
+        created = button;
+        break;
+    }
+    case ControlKind::TextBox: {
+        auto* edit = new TextBox(MakeFont(c.font), this);
+        edit->setGeometry(c.pixelRect());
+        edit->setMaxLength(c.maxLength);
+        edit->setFocusPolicy(Qt::StrongFocus);
+        created = edit;
+        break;
+    }
+    case ControlKind::Line:
+        created = new LineControl(c, this);
+        break;
+    case ControlKind::Shape:
+        created = new ShapeControl(c, this);
+        break;
+    case ControlKind::Timer: {
+        // Created without a period: the window's load handler starts it.
+        created = new QTimer(this);
+        break;
+    }
+    }
+    created->setObjectName(c.key());
+    if (auto* widget = qobject_cast<QWidget*>(created)) {
+        // Screen readers hear what a control is for, never its object name.
+        if (const AccessibleText* text = AccessibleTextFor(entry_.name, c.key())) {
+            widget->setAccessibleName(text->name);
+            widget->setAccessibleDescription(text->description);
+            if (auto* label = qobject_cast<Label*>(widget))
+                label->SetLink(text->link);
+        }
+        if (entry_.keyPreview)
+            widget->installEventFilter(this);
+    }
+    controls_.insert(c.key(), created);
+}
+
+QObject* FormWindow::control(const QString& name, int index) const
+{
+    return controls_.value(index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(index) : name);
+}
+
+void FormWindow::Announce(const QString& text)
+{
+    announcer()->Announce(text);
+}
+
+Announcer* FormWindow::announcer()
+{
+    if (!announcer_)
+        announcer_ = new Announcer(this);
+    return announcer_;
+}
+
+bool FormWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        emit activated();
+    return QWidget::event(event);
+}
+
+void FormWindow::MissingControl(const QString& name, int index, const char* className) const
+{
+    const QString key = index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(index) : name;
+    const QObject* found = controls_.value(key);
+    qFatal("%s: no control %s of class %s%s", qPrintable(entry_.name), qPrintable(key), className,
+           found ? qPrintable(QStringLiteral(" (it is a %1)").arg(QString::fromLatin1(found->metaObject()->className())))
+                 : "");
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    // The form decides: closing unloads it, which disposes of this widget.
+    event->ignore();
+    // A window without a frame has no close box: a close request from the window system (Alt+F4, the
+    // window manager's close) is refused. The program itself removes such a window by unloading it.
+    if (entry_.frame == Frame::None)
+        return;
+    emit closeRequested();
+}
+
+QMargins FormWindow::FrameMargins() const
+{
+    if (const QWindow* handle = windowHandle(); handle && isVisible()) {
+        const QMargins real = handle->frameMargins();
+        if (!real.isNull()) {
+            KnownFrames().insert(entry_.frame, real);
+            return real;
+        }
+    }
+    return KnownFrames().value(entry_.frame);
+}
+
+void FormWindow::CentreOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    centredWith_ = FrameMargins();
+    centring_ = true;
+    setGeometry(QRect(CentredClientPosition(screen->availableGeometry(), size(), centredWith_), size()));
+}
+
+void FormWindow::CheckFrame()
+{
+    // The window system has just shown, placed or framed the window: if its frame turned out other than
+    // assumed, centre again. Once the real frame is in use, moves are the user's.
+    if (centring_ && isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        if (FrameMargins() != centredWith_)
+            CentreOnScreen();
+        else
+            centring_ = false;
+    }
+}
+
+void FormWindow::moveEvent(QMoveEvent* event)
+{
+    CheckFrame();
+    QWidget::moveEvent(event);
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    // A frame that leaves the client area where it was brings no move: the first exposure tells instead.
+    if (centring_ && windowHandle())
+        windowHandle()->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && defaultButton_ && defaultButton_->isEnabled() && defaultButton_->isVisible()) {
+        defaultButton_->click();
+        return;
+    }
+    // Esc closes nothing: no window has a cancel button.
+    event->ignore();
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose)
+            CheckFrame();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // A press goes to the focused control first and may then travel up to the window: report it once,
+        // at the first of the two.
+        QWidget* focus = focusWidget();
+        if (watched == (focus ? static_cast<QObject*>(focus) : this))
+            emit keyDown(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace forms

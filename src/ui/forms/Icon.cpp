@@ -1,0 +1,19 @@
+// Loads the shared icon from the PNGs built into the program (see src/forms/CMakeLists.txt).
+#include "ui/forms/Icon.h"
+
+#include <QString>
+
+namespace forms {
+
+QIcon SharedIcon()
+{
+    static const QIcon icon = [] {
+        QIcon all;
+        for (const int size : kWindowIconSizes)
+            all.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+        return all;
+    }();
+    return icon;
+}
+
+} // namespace forms

@@ -1,0 +1,47 @@
+// Text box fitting.
+#include "ui/forms/TextBox.h"
+
+#include "ui/forms/TextFit.h"
+
+#include <QInputMethodEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace forms {
+
+TextBox::TextBox(const QFont& font, QWidget* parent)
+    : QLineEdit(parent)
+    , base_(font)
+{
+    setFont(font);
+    connect(this, &QLineEdit::textChanged, this, &TextBox::Fit);
+}
+
+int TextBox::TextAreaWidth() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    // QLineEdit keeps 2 pixels clear on either side of its text, and the cursor after the last character
+    // needs its own width.
+    constexpr int kSideMargin = 2;
+    return contents.width() - 2 * kSideMargin - style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, this);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    composing_ = event->preeditString();
+    QLineEdit::inputMethodEvent(event);
+    Fit();
+}
+
+void TextBox::Fit()
+{
+    QString shown = text();
+    shown.insert(cursorPosition(), composing_);
+    const QFont fitted = FittedFont(base_, shown, TextAreaWidth());
+    if (fitted != font())
+        setFont(fitted);
+}
+
+} // namespace forms

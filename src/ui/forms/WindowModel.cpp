@@ -1,0 +1,89 @@
+// Loaded-window count and end-of-program check.
+#include "ui/forms/WindowModel.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <set>
+
+namespace forms {
+namespace {
+std::set<Form*> g_loaded;
+bool g_checkPending = false;
+
+// Nested loops (message boxes, modal windows) belong to a handler that has not returned yet.
+constexpr int kNestedRetryMs = 50;
+
+void Notify(Form* form, WindowModel::Event event)
+{
+    if (const WindowModel::Observer& observer = WindowModel::ObserverSeam().get())
+        observer(form, event);
+}
+} // namespace
+
+void WindowModel::FormLoaded(Form* form)
+{
+    g_loaded.insert(form);
+    Notify(form, Event::Loaded);
+}
+
+void WindowModel::FormShown(Form* form)
+{
+    Notify(form, Event::Shown);
+}
+
+void WindowModel::FormHidden(Form* form)
+{
+    Notify(form, Event::Hidden);
+}
+
+void WindowModel::FormUnloaded(Form* form)
+{
+    g_loaded.erase(form);
+    Notify(form, Event::Unloaded);
+}
+
+platform::Seam<WindowModel::Observer>& WindowModel::ObserverSeam()
+{
+    static platform::Seam<Observer> seam{Observer()};
+    return seam;
+}
+
+int WindowModel::LoadedCount()
+{
+    return static_cast<int>(g_loaded.size());
+}
+
+platform::Seam<std::function<void()>>& WindowModel::EndHandlerSeam()
+{
+    static platform::Seam<std::function<void()>> seam([] { QCoreApplication::exit(0); });
+    return seam;
+}
+
+void WindowModel::ScheduleEndCheck()
+{
+    if (g_checkPending)
+        return;
+    g_checkPending = true;
+    QTimer::singleShot(0, [] {
+        g_checkPending = false;
+        CheckEnd();
+    });
+}
+
+void WindowModel::CheckEnd()
+{
+    if (!g_loaded.empty())
+        return;
+    if (QThread::currentThread()->loopLevel() > 1) {
+        g_checkPending = true;
+        QTimer::singleShot(kNestedRetryMs, [] {
+            g_checkPending = false;
+            CheckEnd();
+        });
+        return;
+    }
+    EndHandlerSeam().get()();
+}
+
+} // namespace forms

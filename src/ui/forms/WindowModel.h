@@ -1,0 +1,38 @@
+// Program-wide bookkeeping of loaded windows, and the rule that ends the program: when a handler has
+// returned and no window is loaded.
+#pragma once
+
+#include "core/platform/Seam.h"
+
+#include <functional>
+
+namespace forms {
+
+class Form;
+
+class WindowModel {
+public:
+    enum class Event { Loaded, Shown, Hidden, Unloaded };
+
+    static void FormLoaded(Form* form);
+    static void FormShown(Form* form);
+    static void FormHidden(Form* form);
+    static void FormUnloaded(Form* form);
+    static int LoadedCount();
+
+    // Called once the end condition holds; the real one leaves the application's event loop.
+    static platform::Seam<std::function<void()>>& EndHandlerSeam();
+
+    // Checks the end condition once control is back in the event loop, i.e. after the running handler.
+    static void ScheduleEndCheck();
+
+    // Sees every window operation as it happens (tests follow the order of handlers with it); the real
+    // program has none, an empty function.
+    using Observer = std::function<void(Form* form, Event event)>;
+    static platform::Seam<Observer>& ObserverSeam();
+
+    // Runs the check now, as the event loop would (tests).
+    static void CheckEnd();
+};
+
+} // namespace forms

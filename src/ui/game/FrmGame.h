@@ -1,0 +1,64 @@
+// The game window: one round, played with keys and mouse under a blinking cursor mark.
+#pragma once
+
+#include "ui/forms/Form.h"
+#include "core/game/Round.h"
+#include "core/records/RankRecord.h"
+
+#include <array>
+
+class QPushButton;
+class QTimer;
+
+namespace forms {
+class Label;
+class LineControl;
+} // namespace forms
+
+class FrmGame : public forms::Form {
+    Q_OBJECT
+public:
+    FrmGame();
+
+    // Handlers.
+    void Form_KeyDown(int KeyCode, int Shift);
+    void lblNumber_MouseDown(int Index, Qt::MouseButton Button);
+    void tmrCursor_Timer();
+    void cmdJudg_Click();
+
+    // Procedures.
+    void setCursor(int Index);
+    void FreshScreen();
+    void MakeNumber();
+    void Judgment();
+    void ProcRank();
+
+    // What the screen reader says: the marked position and its digit, the marked digit alone.
+    QString PositionSpeech() const;
+    QString DigitSpeech() const;
+
+    // Members: they survive an unload, so the next round starts from the last guess.
+    Round round; // AnswerNumber, InputNumber, CursorPos
+    RankRecord PlayRecord;
+    bool BlinkOn = false;
+
+    // Controls, present while loaded.
+    std::array<forms::Label*, Round::Positions> lblNumber{};
+    std::array<forms::LineControl*, Round::Positions> linCursor{};
+    forms::Label* lblResult = nullptr;
+    forms::Label* lblCount = nullptr;
+    QPushButton* cmdJudg = nullptr;
+    QTimer* tmrCursor = nullptr;
+
+protected:
+    void ControlsCreated(forms::FormWindow& window) override;
+    void ControlsDestroyed() override;
+    void Form_Load() override;
+
+private:
+    void Announce(const QString& text);
+
+    bool startAnnounced_ = false;
+};
+
+extern forms::FormInstance<FrmGame> frmGame;

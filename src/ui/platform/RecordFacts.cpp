@@ -1,0 +1,37 @@
+// Reads the facts for the Record.dat location from the file system and the environment.
+#include "ui/platform/RecordFacts.h"
+
+#include "ui/platform/InstallLayout.h"
+#include "ui/platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool IsInstalledCopy(const QString& programFolder)
+{
+    return QFileInfo(QDir(programFolder).filePath(QStringLiteral(QUADRIX_INSTALL_MARKER))).isFile();
+}
+
+RecordFacts GatherRecordFacts()
+{
+    RecordFacts facts;
+    const QString folder = ProgramFolder();
+    facts.programFolder = folder.toStdString();
+    facts.installed = IsInstalledCopy(folder);
+    facts.folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        facts.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME").toStdString();
+    if (qEnvironmentVariableIsSet("HOME")) {
+        facts.home = qEnvironmentVariable("HOME").toStdString();
+    } else if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
+        facts.home = QFile::decodeName(entry->pw_dir).toStdString();
+    }
+    return facts;
+}
+
+} // namespace platform

@@ -1,0 +1,20 @@
+// Gathers what decides where Record.dat lives: the program's folder, whether it is installed, the
+// player's data folders.
+#pragma once
+
+#include "core/records/RecordLocation.h"
+
+#include <QString>
+
+namespace platform {
+
+// An installed copy is recognised by its layout, not by permissions (root may write anywhere): the install
+// puts the AppStream metainfo at <program folder>/<games dir to data dir>/metainfo/<app id>.metainfo.xml,
+// a path computed from the install directories at configure time. So it holds for any prefix, for an
+// unpacked package, and never for the build tree or a copied folder.
+bool IsInstalledCopy(const QString& programFolder);
+
+// The facts for the running program: ProgramFolder(), $XDG_DATA_HOME, $HOME (else the password entry).
+RecordFacts GatherRecordFacts();
+
+} // namespace platform

@@ -1,0 +1,110 @@
+// Records window handlers.
+#include "ui/records/FrmRecord.h"
+
+#include "ui/forms/Controls.h"
+#include "ui/forms/FormWindow.h"
+#include "ui/platform/Today.h"
+#include "ui/records/mdlMain.h"
+#include "ui/shell/FrmIndex.h"
+
+#include <QLocale>
+#include <QPushButton>
+
+forms::FormInstance<FrmRecord> frmRecord;
+
+QString ScoreText(int score)
+{
+    const QString digits = QStringLiteral("%1").arg(std::abs(score), 3, 10, QLatin1Char('0'));
+    return (score < 0 ? QStringLiteral("-") : QString()) + digits + QStringLiteral("回");
+}
+
+QString DateText(double oleDate)
+{
+    const QDate date = platform::DateFromOleDate(oleDate);
+    return date.isValid() ? QLocale::system().toString(date, QLocale::ShortFormat) : QString();
+}
+
+FrmRecord::FrmRecord()
+    : Form(forms::RecordWindowLayout())
+{
+}
+
+void FrmRecord::ControlsCreated(forms::FormWindow& window)
+{
+    for (int i = 0; i < RankCount; ++i) {
+        lblName[i] = window.get<forms::Label>(QStringLiteral("lblName"), i);
+        lblScore[i] = window.get<forms::Label>(QStringLiteral("lblScore"), i);
+        lblDate[i] = window.get<forms::Label>(QStringLiteral("lblDate"), i);
+    }
+    cmdErase = window.get<QPushButton>(QStringLiteral("cmdErase"));
+    cmdClose = window.get<QPushButton>(QStringLiteral("cmdClose"));
+    connect(cmdErase, &QPushButton::clicked, this, &FrmRecord::cmdErase_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &FrmRecord::cmdClose_Click);
+    // Read once the window is active: the screen reader speaks only for the active window.
+    rankingAnnounced_ = false;
+    connect(&window, &forms::FormWindow::activated, this, [this] {
+        if (rankingAnnounced_)
+            return;
+        rankingAnnounced_ = true;
+        AnnounceRanking();
+    });
+}
+
+void FrmRecord::ControlsDestroyed()
+{
+    lblName = {};
+    lblScore = {};
+    lblDate = {};
+    cmdErase = cmdClose = nullptr;
+}
+
+void FrmRecord::Form_Load()
+{
+    FreshRank();
+}
+
+void FrmRecord::FreshRank()
+{
+    for (int i = 0; i < RankCount; ++i) {
+        const RankRecord& entry = mdlMain::Ranking[i];
+        lblName[i]->SetCaption(mdlMain::NameText(entry.Name));
+        lblScore[i]->SetCaption(ScoreText(entry.Score));
+        lblDate[i]->SetCaption(DateText(entry.Date));
+    }
+}
+
+void FrmRecord::cmdErase_Click()
+{
+    // Only the table: the file keeps the old records until the next placement saves.
+    mdlMain::ClearRecords();
+    FreshRank();
+    AnnounceRanking();
+}
+
+void FrmRecord::cmdClose_Click()
+{
+    Unload();
+    frmIndex->Show();
+}
+
+QStringList FrmRecord::RankingSpeech() const
+{
+    QStringList lines;
+    for (int i = 0; i < RankCount; ++i) {
+        const RankRecord& entry = mdlMain::Ranking[i];
+        // The whole name, however the window has to fit it; the count without the padding zeros; an empty
+        // name or date is left out rather than spoken as a pause.
+        QStringList parts{QStringLiteral("%1位").arg(i + 1), mdlMain::NameText(entry.Name),
+                          QStringLiteral("%1回").arg(entry.Score), DateText(entry.Date)};
+        parts.removeAll(QString());
+        lines << parts.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+void FrmRecord::AnnounceRanking()
+{
+    // One announcement: a later one would cut the earlier short.
+    if (window())
+        window()->Announce(RankingSpeech().join(QStringLiteral("。\n")) + QStringLiteral("。"));
+}

@@ -1,0 +1,49 @@
+// The records window: the five places with name, attempts and date; erase and close.
+#pragma once
+
+#include "ui/forms/Form.h"
+#include "core/records/RankRecord.h"
+
+#include <array>
+
+class QPushButton;
+
+namespace forms {
+class Label;
+}
+
+class FrmRecord : public forms::Form {
+    Q_OBJECT
+public:
+    FrmRecord();
+
+    void FreshRank();
+    void cmdErase_Click();
+    void cmdClose_Click();
+
+    // The five places as the screen reader says them, one line each: place, name, attempts, date.
+    QStringList RankingSpeech() const;
+
+    std::array<forms::Label*, RankCount> lblName{};
+    std::array<forms::Label*, RankCount> lblScore{};
+    std::array<forms::Label*, RankCount> lblDate{};
+    QPushButton* cmdErase = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    void ControlsCreated(forms::FormWindow& window) override;
+    void ControlsDestroyed() override;
+    void Form_Load() override;
+
+private:
+    void AnnounceRanking();
+
+    bool rankingAnnounced_ = false;
+};
+
+extern forms::FormInstance<FrmRecord> frmRecord;
+
+// An attempt count as the window shows it: at least three digits, then "回" (7 -> "007回", 1234 -> "1234回").
+QString ScoreText(int score);
+// A stored day count in the user's short date form; empty when it is no calendar date.
+QString DateText(double oleDate);

@@ -1,0 +1,32 @@
+// The name dialog: asks a ranked player for a name of up to three characters.
+#pragma once
+
+#include "ui/forms/Form.h"
+
+class QLineEdit;
+class QPushButton;
+
+class FrmText : public forms::Form {
+    Q_OBJECT
+public:
+    FrmText();
+
+    void cmdOK_Click();
+
+    // The accepted name; empty whenever the dialog has just been loaded.
+    QString Tag;
+
+    QLineEdit* txtName = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+protected:
+    void ControlsCreated(forms::FormWindow& window) override;
+    void ControlsDestroyed() override;
+};
+
+extern forms::FormInstance<FrmText> frmText;
+
+inline constexpr const char* kBlankNameMessage = "正しく入力してください。";
+
+// True when the name holds nothing but ordinary and ideographic spaces.
+bool IsBlankName(const QString& name);

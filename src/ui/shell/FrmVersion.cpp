@@ -1,0 +1,76 @@
+// About window handlers: hover colours and link clicks.
+#include "ui/shell/FrmVersion.h"
+
+#include "ui/forms/Controls.h"
+#include "ui/forms/FormWindow.h"
+#include "ui/shell/mdlOrvan.h"
+
+forms::FormInstance<FrmVersion> frmVersion;
+
+QString WebLink()
+{
+    return forms::maker::WebAddress;
+}
+
+QString MailLink()
+{
+    return QStringLiteral("mailto:") + forms::maker::MailAddress;
+}
+
+FrmVersion::FrmVersion()
+    : Form(forms::AboutWindowLayout())
+{
+}
+
+void FrmVersion::ControlsCreated(forms::FormWindow& window)
+{
+    lblHtml = window.get<forms::Label>(QStringLiteral("lblHtml"));
+    lblMail = window.get<forms::Label>(QStringLiteral("lblMail"));
+    // Movements without a button held must reach the handlers too.
+    window.setMouseTracking(true);
+    for (QWidget* child : window.findChildren<QWidget*>())
+        child->setMouseTracking(true);
+    connect(&window, &forms::FormWindow::mouseMove, this, &FrmVersion::Form_MouseMove);
+    connect(lblHtml, &forms::Label::mouseMove, this, &FrmVersion::lblHtml_MouseMove);
+    connect(lblMail, &forms::Label::mouseMove, this, &FrmVersion::lblMail_MouseMove);
+    connect(lblHtml, &forms::Label::clicked, this, &FrmVersion::lblHtml_Click);
+    connect(lblMail, &forms::Label::clicked, this, &FrmVersion::lblMail_Click);
+}
+
+void FrmVersion::ControlsDestroyed()
+{
+    lblHtml = lblMail = nullptr;
+}
+
+void FrmVersion::FormatColor()
+{
+    lblHtml->SetForeColor(NormalColor);
+    lblMail->SetForeColor(NormalColor);
+}
+
+void FrmVersion::Form_MouseMove()
+{
+    FormatColor();
+}
+
+void FrmVersion::lblHtml_MouseMove()
+{
+    FormatColor();
+    lblHtml->SetForeColor(HighlightColor);
+}
+
+void FrmVersion::lblMail_MouseMove()
+{
+    FormatColor();
+    lblMail->SetForeColor(HighlightColor);
+}
+
+void FrmVersion::lblHtml_Click()
+{
+    mdlOrvan::OpenLink(WebLink());
+}
+
+void FrmVersion::lblMail_Click()
+{
+    mdlOrvan::OpenLink(MailLink());
+}

@@ -1,0 +1,39 @@
+// The about window: name, version, and two links that light up under the pointer.
+#pragma once
+
+#include "ui/forms/Form.h"
+
+#include <QColor>
+
+namespace forms {
+class Label;
+}
+
+class FrmVersion : public forms::Form {
+    Q_OBJECT
+public:
+    FrmVersion();
+
+    void FormatColor();
+    void Form_MouseMove();
+    void lblHtml_MouseMove();
+    void lblMail_MouseMove();
+    void lblHtml_Click();
+    void lblMail_Click();
+
+    forms::Label* lblHtml = nullptr;
+    forms::Label* lblMail = nullptr;
+
+    static inline const QColor NormalColor{0, 0, 0};
+    static inline const QColor HighlightColor{0, 0, 255};
+
+protected:
+    void ControlsCreated(forms::FormWindow& window) override;
+    void ControlsDestroyed() override;
+};
+
+extern forms::FormInstance<FrmVersion> frmVersion;
+
+// The two link targets.
+QString WebLink();
+QString MailLink();

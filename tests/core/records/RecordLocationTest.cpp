@@ -1,0 +1,89 @@
+// Where Record.dat goes for each kind of copy, and the creation of its per-user folder.
+#include "RecordTestSupport.h"
+
+#include "core/records/RecordFolder.h"
+#include "core/records/RecordLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct LocationCase {
+    const char* name;
+    RecordFacts facts;
+    RecordLocation expected;
+};
+
+void PrintTo(const LocationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LocationRule : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(LocationRule, ChoosesTheFile)
+{
+    const LocationCase& c = GetParam();
+    const RecordLocation got = ChooseRecordLocation(c.facts);
+    EXPECT_EQ(got.file, c.expected.file);
+    EXPECT_EQ(got.startFrom, c.expected.startFrom);
+    EXPECT_EQ(got.folderToCreate, c.expected.folderToCreate);
+}
+
+const RecordLocation kBeside{"/opt/q/Record.dat", "", ""};
+const RecordLocation kPerUserXdg{"/x/data/quadrix/Record.dat", "/opt/q/Record.dat", "/x/data/quadrix"};
+const RecordLocation kPerUserHome{"/home/p/.local/share/quadrix/Record.dat", "/opt/q/Record.dat",
+                                  "/home/p/.local/share/quadrix"};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocationRule,
+    ::testing::Values(
+        // The build tree, an unpacked folder, a USB stick: as always, beside the program.
+        LocationCase{"PortableWritableCopyBeside", {"/opt/q", false, true, "/x/data", "/home/p"}, kBeside},
+        LocationCase{"PortableCopyWithoutHomeBeside", {"/opt/q", false, true, std::nullopt, std::nullopt}, kBeside},
+        // Root can write the installed folder, and still gets a per-user file.
+        LocationCase{"InstalledWritableByRootPerUser", {"/opt/q", true, true, "/x/data", "/root"}, kPerUserXdg},
+        LocationCase{"InstalledReadOnlyPerUser", {"/opt/q", true, false, "/x/data", "/home/p"}, kPerUserXdg},
+        LocationCase{"PortableReadOnlyPerUser", {"/opt/q", false, false, "/x/data", "/home/p"}, kPerUserXdg},
+        LocationCase{"XdgUnsetUsesHome", {"/opt/q", true, false, std::nullopt, "/home/p"}, kPerUserHome},
+        LocationCase{"XdgEmptyUsesHome", {"/opt/q", true, false, "", "/home/p"}, kPerUserHome},
+        LocationCase{"XdgRelativeUsesHome", {"/opt/q", true, false, "data", "/home/p"}, kPerUserHome},
+        LocationCase{"TrailingSlashesJoinCleanly", {"/opt/q/", true, false, "/x/data/", "/home/p/"},
+                     {"/x/data/quadrix/Record.dat", "/opt/q/Record.dat", "/x/data/quadrix"}},
+        // No per-user place at all: beside the program, where a failed save is reported.
+        LocationCase{"NoXdgNoHomeBeside", {"/opt/q", true, false, std::nullopt, std::nullopt}, kBeside},
+        LocationCase{"RelativeXdgAndHomeBeside", {"/opt/q", true, false, "data", "home"}, kBeside}),
+    [](const ::testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
+
+TEST(RecordFolder, CreatesMissingParentsPrivately)
+{
+    recordtest::TempFolder root;
+    const std::string folder = root / "a/b/quadrix";
+    const FolderResult made = CreateFolderChain(folder);
+    ASSERT_TRUE(made) << made.failedPath << ": " << made.error;
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::status(root / "a").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_TRUE(CreateFolderChain(folder)) << "an existing folder is fine";
+    EXPECT_TRUE(CreateFolderChain(folder + "/")) << "a trailing slash is fine";
+}
+
+TEST(RecordFolder, NamesTheFolderThatCannotBeMade)
+{
+    recordtest::TempFolder root;
+    recordtest::WriteBytes(root / "file", "x");
+    const FolderResult made = CreateFolderChain(root / "file/data/quadrix");
+    EXPECT_FALSE(made);
+    EXPECT_EQ(made.error, ENOTDIR);
+    EXPECT_EQ(made.failedPath, root / "file") << "the name in the way, which the player can act on";
+
+    const FolderResult inPlace = CreateFolderChain(root / "file");
+    EXPECT_EQ(inPlace.error, ENOTDIR);
+    EXPECT_EQ(inPlace.failedPath, root / "file");
+}
+
+} // namespace

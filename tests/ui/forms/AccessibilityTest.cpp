@@ -1,0 +1,97 @@
+// What assistive technology sees of the five windows, read through Qt's accessibility interfaces.
+#include "ui/forms/Announcer.h"
+#include "ui/forms/FormWindow.h"
+#include "support/WindowTest.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QMetaEnum>
+#include <QRegularExpression>
+
+namespace {
+
+using forms::FormWindow;
+
+// One line per accessible object below the window, in tree order: "Role|name|description", the name "="
+// where it is exactly the text the label shows.
+QStringList Tree(QAccessibleInterface* iface)
+{
+    QStringList lines;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        QString name = child->text(QAccessible::Name);
+        if (auto* label = qobject_cast<QLabel*>(child->object()); label && !name.isEmpty() && name == label->text())
+            name = QStringLiteral("=");
+        lines << QStringLiteral("%1|%2|%3")
+                     .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(child->role())), name,
+                          child->text(QAccessible::Description));
+        lines << Tree(child);
+    }
+    return lines;
+}
+
+struct TreeCase {
+    const forms::WindowLayout& (*entry)();
+    const char* name;
+    QStringList tree;
+};
+
+void PrintTo(const TreeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AccessibleTree : public WindowTest, public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(AccessibleTree, EveryControlToldByWhatItIsFor)
+{
+    FormWindow window(GetParam().entry());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), window.windowTitle());
+    EXPECT_EQ(iface->text(QAccessible::Description), QString());
+    EXPECT_EQ(Tree(iface), GetParam().tree);
+}
+
+// Whatever the texts become, no object name or control index reaches assistive technology.
+TEST_P(AccessibleTree, NoInternalNameExposed)
+{
+    FormWindow window(GetParam().entry());
+    const QRegularExpression internal(QStringLiteral("\\b(frm|cmd|lbl|txt|lin|tmr|Label|Shape)[A-Z0-9]|\\(\\d\\)"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&window);
+    for (const QString& line : QStringList{iface->text(QAccessible::Name), iface->text(QAccessible::Description)} + Tree(iface))
+        EXPECT_FALSE(internal.match(line).hasMatch()) << line.toStdString();
+}
+
+QStringList RecordRows()
+{
+    QStringList rows;
+    for (int i = 1; i <= 5; ++i)
+        rows << "StaticText|=|順位" << QStringLiteral("StaticText|=|%1位の名前").arg(i)
+             << QStringLiteral("StaticText|=|%1位の回数").arg(i) << QStringLiteral("StaticText|=|%1位の日付").arg(i);
+    return rows;
+}
+
+// Rectangles and lines are unnamed "Client" objects: screen readers pass over them.
+const TreeCase kTrees[] = {
+    {forms::TitleWindowLayout, "Title",
+     {"Client||", "StaticText|=|", "StaticText|=|", "Button|START!!|ゲームを始めます", "Button|成績|成績を表示します",
+      "Button|バージョン情報|バージョン情報を表示します"}},
+    {forms::GameWindowLayout, "Game",
+     {"Client||", "StaticText|=|1桁目", "StaticText|=|2桁目", "StaticText|=|3桁目", "StaticText|=|4桁目",
+      "StaticText|=|判定結果", "StaticText|=|判定回数", "Client||", "Client||", "Client||", "Client||",
+      "Button|判定|入力した数字を判定します"}},
+    {forms::RecordWindowLayout, "Records",
+     QStringList{"Client||"} + RecordRows()
+         + QStringList{"Button|閉じる|タイトルに戻ります", "Button|成績初期化|成績をすべて消します"}},
+    {forms::NameDialogLayout, "NameDialog",
+     {"Client||", "StaticText|=|", "EditableText|名前（3文字以内）|", "Button|OK|名前を決定します"}},
+    {forms::AboutWindowLayout, "About",
+     {"StaticText|=|", "StaticText|=|", "StaticText|=|", "StaticText|=|", "Link|=|メールを送ります",
+      "Link|=|ホームページを開きます"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, AccessibleTree, ::testing::ValuesIn(kTrees),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

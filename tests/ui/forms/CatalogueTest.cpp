@@ -1,0 +1,164 @@
+// The five windows as created: size, frame, placement, icon, colours, fonts, focus order, default buttons.
+#include "ui/forms/Controls.h"
+#include "ui/forms/FormWindow.h"
+#include "ui/forms/Icon.h"
+#include "support/WindowTest.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using forms::FormWindow;
+
+struct WindowCase {
+    const forms::WindowLayout& (*entry)();
+    const char* caption;
+    QSize client;
+    bool frameless;
+    bool dialog;
+    QStringList focusOrder;
+    const char* defaultButton;
+    QColor shapeFill; // invalid: no filled rectangle
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os)
+{
+    *os << c.entry().name.toStdString();
+}
+
+class Windows : public WindowTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(Windows, AsCreated)
+{
+    const WindowCase& c = GetParam();
+    FormWindow window(c.entry());
+    EXPECT_EQ(window.windowTitle(), c.caption);
+    EXPECT_EQ(window.size(), c.client);
+    // Fixed size, no minimise or maximise button.
+    EXPECT_EQ(window.minimumSize(), c.client);
+    EXPECT_EQ(window.maximumSize(), c.client);
+    EXPECT_FALSE(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(bool(window.windowFlags() & Qt::FramelessWindowHint), c.frameless);
+    EXPECT_EQ((window.windowFlags() & Qt::WindowType_Mask) == Qt::Dialog, c.dialog);
+
+    // Every window carries the one shared icon with all its window sizes (their pixels: IconTest.cpp).
+    EXPECT_EQ(window.windowIcon().availableSizes().size(), std::ssize(forms::kWindowIconSizes));
+    EXPECT_EQ(window.windowIcon().cacheKey(), FormWindow(forms::TitleWindowLayout()).windowIcon().cacheKey());
+
+    QStringList focus;
+    for (QWidget* w : window.focusOrder())
+        focus << w->objectName();
+    EXPECT_EQ(focus, c.focusOrder);
+    EXPECT_EQ(window.defaultButton() ? window.defaultButton()->objectName() : QString(), QString(c.defaultButton));
+
+    // The about window has no rectangle: an optional lookup, which get() would refuse.
+    auto* shape = qobject_cast<forms::ShapeControl*>(window.control(QStringLiteral("Shape1")));
+    if (c.shapeFill.isValid()) {
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->fill(), c.shapeFill);
+        // Behind every other control, and covering the whole client area.
+        EXPECT_EQ(window.children().indexOf(shape), 0);
+        EXPECT_TRUE(shape->geometry().contains(window.rect()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Windows,
+    ::testing::Values(
+        WindowCase{forms::TitleWindowLayout, "QUADRIX", {373, 205}, false, false, {"cmdStart", "cmdRecord", "cmdVersion"}, "", QColor(0, 255, 255)},
+        WindowCase{forms::GameWindowLayout, "QUADRIX", {346, 152}, false, false, {"cmdJudg"}, "cmdJudg", QColor(255, 255, 0)},
+        WindowCase{forms::RecordWindowLayout, "成績", {398, 244}, false, true, {"cmdClose", "cmdErase"}, "", QColor(0, 255, 0)},
+        WindowCase{forms::NameDialogLayout, "ランクイン", {316, 160}, true, true, {"txtName", "cmdOK"}, "cmdOK", QColor()},
+        WindowCase{forms::AboutWindowLayout, "バージョン情報", {381, 169}, false, true, {}, "", QColor()}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.entry().name.toStdString(); });
+
+TEST_F(WindowTest, LabelsAreTransparentOverRectanglesAndOpaqueWhereListed)
+{
+    FormWindow title(forms::TitleWindowLayout());
+    EXPECT_TRUE(title.get<forms::Label>("Label1")->autoFillBackground());
+    EXPECT_FALSE(title.get<forms::Label>("Label2")->autoFillBackground());
+    FormWindow game(forms::GameWindowLayout());
+    EXPECT_FALSE(game.get<forms::Label>("lblNumber", 0)->autoFillBackground());
+    EXPECT_FALSE(game.get<forms::Label>("lblResult")->autoFillBackground());
+    FormWindow dialog(forms::NameDialogLayout());
+    EXPECT_TRUE(dialog.get<forms::Label>("Label1")->autoFillBackground());
+    EXPECT_TRUE(dialog.get<forms::Label>("Label1")->wordWrap());
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(255, 192, 192));
+    EXPECT_FALSE(dialog.get<forms::ShapeControl>("Shape1")->fill().has_value());
+}
+
+TEST_F(WindowTest, FontsAndGeometry)
+{
+    FormWindow game(forms::GameWindowLayout());
+    const QFont digit = game.get<forms::Label>("lblNumber", 3)->font();
+    EXPECT_EQ(digit.families(), (QStringList{"ＭＳ Ｐゴシック", "IPAPGothic"}));
+    EXPECT_DOUBLE_EQ(digit.pointSizeF(), 72.0);
+    EXPECT_DOUBLE_EQ(game.get<forms::Label>("lblResult")->font().pointSizeF(), 20.25);
+    EXPECT_DOUBLE_EQ(game.font().pointSizeF(), 9.0);
+    EXPECT_EQ(game.get<forms::Label>("lblNumber", 3)->geometry(), QRect(256, 16, 49, 93));
+
+    FormWindow about(forms::AboutWindowLayout());
+    const QFont heading = about.get<forms::Label>("Label1")->font();
+    EXPECT_EQ(heading.families().first(), "ＭＳ Ｐ明朝");
+    EXPECT_TRUE(heading.bold());
+    EXPECT_TRUE(heading.italic());
+    EXPECT_DOUBLE_EQ(heading.pointSizeF(), 21.75);
+    EXPECT_TRUE(about.get<forms::Label>("lblHtml")->font().underline());
+    EXPECT_EQ(about.get<forms::Label>("lblHtml")->cursor().shape(), Qt::UpArrowCursor);
+    const QRect notice = about.get<forms::Label>("Label4")->geometry();
+    EXPECT_EQ(notice.x() + notice.width(), about.width());
+
+    FormWindow records(forms::RecordWindowLayout());
+    for (int i = 0; i < 5; ++i) {
+        auto* date = records.get<forms::Label>("lblDate", i);
+        EXPECT_EQ(date->pos(), QPoint(204, 8 + 40 * i));
+        EXPECT_DOUBLE_EQ(date->font().pointSizeF(), 26.25);
+        EXPECT_EQ(records.get<forms::Label>("Label1", i)->Caption(), QString::number(i + 1));
+    }
+    FormWindow dialog(forms::NameDialogLayout());
+    EXPECT_EQ(dialog.get<QLineEdit>("txtName")->maxLength(), 3);
+}
+
+// The boxes were laid out for digits half an em wide; whatever face is installed, the texts fit them.
+TEST_F(WindowTest, DigitsFitTheirBoxes)
+{
+    FormWindow game(forms::GameWindowLayout());
+    for (int i = 0; i < 4; ++i) {
+        auto* digit = game.get<forms::Label>("lblNumber", i);
+        for (QChar d : QStringLiteral("0123456789"))
+            EXPECT_LE(QFontMetrics(digit->font()).horizontalAdvance(d), digit->width()) << d.toLatin1();
+    }
+
+    FormWindow records(forms::RecordWindowLayout());
+    for (int i = 0; i < 5; ++i) {
+        auto* name = records.get<forms::Label>("lblName", i);
+        auto* score = records.get<forms::Label>("lblScore", i);
+        auto* date = records.get<forms::Label>("lblDate", i);
+        name->SetCaption("---");
+        score->SetCaption("999回");
+        date->SetCaption("2026/12/12");
+        EXPECT_LE(name->geometry().right(), score->x());
+        EXPECT_LE(score->geometry().right(), date->x());
+        EXPECT_LE(date->geometry().right(), records.width());
+    }
+}
+
+TEST_F(WindowTest, EscapeClicksNothing)
+{
+    FormWindow dialog(forms::NameDialogLayout());
+    int clicks = 0;
+    QObject::connect(dialog.defaultButton(), &QPushButton::clicked, [&] { ++clicks; });
+    bool closeRequested = false;
+    QObject::connect(&dialog, &FormWindow::closeRequested, [&] { closeRequested = true; });
+    dialog.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog.get<QLineEdit>("txtName"), &escape);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(closeRequested);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The window model: load and unload, values kept across unloads, modal shows, and the end of the program.
+#include "ui/forms/Controls.h"
+#include "ui/forms/Form.h"
+#include "ui/forms/FormWindow.h"
+#include "ui/forms/WindowModel.h"
+#include "support/WindowTest.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+const forms::WindowLayout& ProbeLayout()
+{
+    static const forms::WindowLayout entry = [] {
+        forms::WindowLayout w;
+        w.name = QStringLiteral("frmProbe");
+        w.caption = QStringLiteral("probe");
+        w.clientWidthTwips = 1500;
+        w.clientHeightTwips = 1500;
+        forms::ControlLayout label;
+        label.name = QStringLiteral("lblText");
+        label.text = QStringLiteral("created");
+        label.rect = {.width = 900, .height = 300};
+        w.controls.push_back(label);
+        forms::ControlLayout timer;
+        timer.name = QStringLiteral("tmrTick");
+        timer.kind = forms::ControlKind::Timer;
+        w.controls.push_back(timer);
+        return w;
+    }();
+    return entry;
+}
+
+class Probe : public forms::Form {
+public:
+    Probe() : Form(ProbeLayout()) {}
+
+    int loads = 0;     // a member of the object: survives unloads
+    int ticks = 0;
+    QString textSeenAtLoad;
+    forms::Label* lblText = nullptr;
+    QTimer* tmrTick = nullptr;
+
+protected:
+    void ControlsCreated(forms::FormWindow& window) override
+    {
+        lblText = window.get<forms::Label>(QStringLiteral("lblText"));
+        tmrTick = window.get<QTimer>(QStringLiteral("tmrTick"));
+        connect(tmrTick, &QTimer::timeout, this, [this] { ++ticks; });
+    }
+    void ControlsDestroyed() override
+    {
+        lblText = nullptr;
+        tmrTick = nullptr;
+    }
+    void Form_Load() override
+    {
+        ++loads;
+        textSeenAtLoad = lblText->Caption();
+    }
+};
+
+class WindowModel : public WindowTest {
+protected:
+    Probe first;
+    Probe second;
+};
+
+TEST_F(WindowModel, LoadCreatesControlsAfreshAndKeepsTheObjectsMembers)
+{
+    first.Load();
+    EXPECT_TRUE(first.IsLoaded());
+    EXPECT_FALSE(first.IsVisible());
+    EXPECT_EQ(first.textSeenAtLoad, "created");
+    first.lblText->SetCaption("changed");
+    QPointer<forms::FormWindow> oldWindow = first.window();
+
+    first.Unload();
+    EXPECT_FALSE(first.IsLoaded());
+    EXPECT_EQ(first.lblText, nullptr);
+    ReturnToEventLoop();
+    EXPECT_TRUE(oldWindow.isNull());
+
+    first.Show();
+    EXPECT_TRUE(first.IsVisible());
+    EXPECT_EQ(first.lblText->Caption(), "created");
+    EXPECT_EQ(first.loads, 2);
+    first.Load(); // already loaded: nothing
+    EXPECT_EQ(first.loads, 2);
+}
+
+TEST_F(WindowModel, TimersStopWithTheirWindow)
+{
+    first.Show();
+    first.tmrTick->start(10);
+    QTimer* timer = first.tmrTick;
+    first.Unload();
+    EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(WindowModel, ModalShowReturnsWhenHiddenAndTimersKeepTicking)
+{
+    first.Show();
+    first.tmrTick->start(5);
+    QTimer::singleShot(100, [&] {
+        EXPECT_TRUE(second.IsVisible());
+        EXPECT_TRUE(second.window()->isModal());
+        second.Hide();
+    });
+    second.ShowModal();
+    EXPECT_TRUE(second.IsLoaded());
+    EXPECT_FALSE(second.IsVisible());
+    EXPECT_GT(first.ticks, 3);
+}
+
+TEST_F(WindowModel, ModalShowReturnsWhenUnloadedOrClosed)
+{
+    first.Show();
+    QTimer::singleShot(0, [&] { second.Unload(); });
+    second.ShowModal();
+    EXPECT_FALSE(second.IsLoaded());
+
+    QTimer::singleShot(0, [&] { second.window()->close(); });
+    second.ShowModal();
+    EXPECT_FALSE(second.IsLoaded());
+    ReturnToEventLoop();
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(WindowModel, NoWindowForAMomentInsideAHandlerDoesNotEndTheProgram)
+{
+    first.Show();
+    first.Unload();
+    second.Show();
+    ReturnToEventLoop();
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(WindowModel, NoWindowWhileAHandlerWaitsInANestedLoopEndsOnlyAfterItReturns)
+{
+    first.Show();
+    QTimer::singleShot(0, [&] {
+        // A handler: unloads the last window, then waits in a nested loop (as a message box would).
+        first.Unload();
+        QEventLoop nested;
+        QTimer::singleShot(200, &nested, &QEventLoop::quit);
+        nested.exec();
+        EXPECT_EQ(programEnds, 0);
+    });
+    QEventLoop outer;
+    QTimer::singleShot(600, &outer, &QEventLoop::quit);
+    outer.exec();
+    EXPECT_EQ(programEnds, 1);
+}
+
+// A misspelt control name or a wrong class stops the program at the lookup, naming window and control.
+TEST_F(WindowModel, LookingUpAControlTheWindowLacksStopsWithItsName)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    forms::FormWindow window(ProbeLayout());
+    EXPECT_NE(window.get<forms::Label>(QStringLiteral("lblText")), nullptr);
+    EXPECT_DEATH(window.get<forms::Label>(QStringLiteral("lblTxet")), "frmProbe: no control lblTxet of class forms::Label");
+    EXPECT_DEATH(window.get<forms::Label>(QStringLiteral("lblText"), 0), "frmProbe: no control lblText\\(0\\)");
+    EXPECT_DEATH(window.get<QTimer>(QStringLiteral("lblText")), "no control lblText of class QTimer \\(it is a forms::Label\\)");
+}
+
+TEST_F(WindowModel, ClosingTheLastWindowEndsTheProgramOnce)
+{
+    first.Show();
+    second.Show();
+    first.window()->close();
+    ReturnToEventLoop();
+    EXPECT_EQ(programEnds, 0);
+    second.window()->close();
+    ReturnToEventLoop();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(forms::WindowModel::LoadedCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,395 @@
+// The game window: key map, mouse on digits, blink, judging, the win sequence and the round-to-round members.
+#include "ui/forms/Announcer.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/FormWindow.h"
+#include "ui/forms/WindowModel.h"
+#include "ui/game/FrmGame.h"
+#include "ui/platform/KeyCodes.h"
+#include "ui/records/FrmRecord.h"
+#include "ui/records/mdlMain.h"
+#include "support/WindowTest.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class GameWindow : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        frmGame->Show();
+    }
+
+    QString Digits() const
+    {
+        QString s;
+        for (auto* label : frmGame->lblNumber)
+            s += label->Caption();
+        return s;
+    }
+
+    void SetInput(int a, int b, int c, int d, int cursor = 0)
+    {
+        frmGame->round.InputNumber = {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
+                                      static_cast<std::int16_t>(c), static_cast<std::int16_t>(d)};
+        frmGame->round.CursorPos = static_cast<std::uint8_t>(cursor);
+        frmGame->FreshScreen();
+    }
+
+    // A real key press, delivered where the platform delivers it: to the control with the focus.
+    static void Press(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, quint32 scanCode = 0, const QString& text = {})
+    {
+        QWidget* target = frmGame->cmdJudg;
+        target->setFocus();
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, scanCode, 0, 0, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, scanCode, 0, 0, text);
+        QApplication::sendEvent(target, &release);
+    }
+};
+
+TEST_F(GameWindow, FirstRoundStartsFromZeros)
+{
+    EXPECT_EQ(Digits(), "0000");
+    EXPECT_EQ(frmGame->round.CursorPos, 0);
+    EXPECT_EQ(frmGame->lblCount->Caption(), "現在0回");
+    EXPECT_EQ(frmGame->lblResult->Caption(), "H  :B ");
+    EXPECT_EQ(frmGame->tmrCursor->interval(), 250);
+    EXPECT_TRUE(frmGame->tmrCursor->isActive());
+    EXPECT_EQ(frmGame->PlayRecord.Date, 46368.0); // 2026-12-12
+    EXPECT_EQ(frmGame->PlayRecord.Score, 0);
+    EXPECT_EQ(frmGame->round.AnswerNumber, (Round::Digits{1, 2, 3, 4}));
+
+    frmGame->cmdJudg->click();
+    EXPECT_EQ(messages.texts, QStringList{"同じ数字を使ってはいけません"});
+    EXPECT_EQ(frmGame->lblCount->Caption(), "現在0回");
+    EXPECT_EQ(frmGame->lblResult->Caption(), "H  :B ");
+}
+
+struct KeyCase {
+    const char* name;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode; // X11 key code of the physical key, 0 where the platform gives none
+    int startCursor;
+    const char* digits; // after the key, starting from 5 5 5 5 ... with digit 9 at the cursor's right
+    int cursor;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KeyMap : public GameWindow, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyMap, KeyActsOnDigitsAndCursor)
+{
+    const KeyCase& c = GetParam();
+    SetInput(5, 0, 9, 5, c.startCursor);
+    Press(c.qtKey, c.modifiers, c.scanCode);
+    EXPECT_EQ(Digits(), c.digits) << c.name;
+    EXPECT_EQ(frmGame->round.CursorPos, c.cursor) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeyMap,
+    ::testing::Values(
+        KeyCase{"Left", Qt::Key_Left, Qt::NoModifier, 113, 1, "5095", 0},
+        KeyCase{"LeftWraps", Qt::Key_Left, Qt::NoModifier, 113, 0, "5095", 3},
+        KeyCase{"ShiftLeft", Qt::Key_Left, Qt::ShiftModifier, 113, 2, "5095", 1},
+        KeyCase{"Z", Qt::Key_Z, Qt::NoModifier, 52, 0, "5095", 3},
+        KeyCase{"ShiftZ", Qt::Key_Z, Qt::ShiftModifier, 52, 1, "5095", 0},
+        KeyCase{"Right", Qt::Key_Right, Qt::NoModifier, 114, 2, "5095", 3},
+        KeyCase{"RightWraps", Qt::Key_Right, Qt::NoModifier, 114, 3, "5095", 0},
+        KeyCase{"Tab", Qt::Key_Tab, Qt::NoModifier, 23, 3, "5095", 0},
+        KeyCase{"ShiftTab", Qt::Key_Backtab, Qt::ShiftModifier, 23, 1, "5095", 2},
+        KeyCase{"X", Qt::Key_X, Qt::NoModifier, 53, 3, "5095", 0},
+        KeyCase{"Up", Qt::Key_Up, Qt::NoModifier, 111, 0, "6095", 0},
+        KeyCase{"UpWraps", Qt::Key_Up, Qt::NoModifier, 111, 2, "5005", 2},
+        KeyCase{"Down", Qt::Key_Down, Qt::NoModifier, 116, 0, "4095", 0},
+        KeyCase{"DownWraps", Qt::Key_Down, Qt::NoModifier, 116, 1, "5995", 1},
+        KeyCase{"Digit7", Qt::Key_7, Qt::NoModifier, 16, 1, "5795", 1},
+        KeyCase{"Digit0", Qt::Key_0, Qt::NoModifier, 19, 0, "0095", 0},
+        KeyCase{"Keypad7", Qt::Key_7, Qt::KeypadModifier, 79, 1, "5795", 1},
+        KeyCase{"Keypad0", Qt::Key_0, Qt::KeypadModifier, 90, 3, "5090", 3},
+        // Shift+1 arrives as "!" (US) or another symbol; the physical key decides.
+        KeyCase{"Shift1", Qt::Key_Exclam, Qt::ShiftModifier, 10, 0, "1095", 0},
+        KeyCase{"Shift2Japanese", Qt::Key_QuoteDbl, Qt::ShiftModifier, 11, 0, "2095", 0},
+        KeyCase{"Shift1NoKeyCode", Qt::Key_Exclam, Qt::ShiftModifier, 0, 3, "5091", 3},
+        KeyCase{"Ctrl3", Qt::Key_3, Qt::ControlModifier, 12, 0, "3095", 0},
+        KeyCase{"LetterA", Qt::Key_A, Qt::NoModifier, 38, 0, "5095", 0},
+        KeyCase{"F5", Qt::Key_F5, Qt::NoModifier, 71, 2, "5095", 2},
+        KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, 9, 1, "5095", 1}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameWindow, EveryKeyRedrawsDigitsAndCounter)
+{
+    SetInput(1, 2, 3, 4);
+    frmGame->lblNumber[0]->SetCaption("x");
+    frmGame->lblCount->SetCaption("y");
+    Press(Qt::Key_F2, Qt::NoModifier, 68);
+    EXPECT_EQ(Digits(), "1234");
+    EXPECT_EQ(frmGame->lblCount->Caption(), "現在0回");
+}
+
+TEST_F(GameWindow, EnterAndSpaceJudgeThroughTheFocusedButton)
+{
+    SetInput(1, 3, 5, 2);
+    Press(Qt::Key_Return, Qt::NoModifier, 36);
+    EXPECT_EQ(frmGame->lblResult->Caption(), "H1 :B2");
+    EXPECT_EQ(frmGame->lblCount->Caption(), "現在1回");
+    QTest::keyClick(frmGame->cmdJudg, Qt::Key_Space);
+    EXPECT_EQ(frmGame->lblCount->Caption(), "現在2回");
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(GameWindow, MouseButtonsOnDigits)
+{
+    SetInput(0, 5, 7, 9, 0);
+    QTest::mousePress(frmGame->lblNumber[2], Qt::MiddleButton);
+    EXPECT_EQ(frmGame->round.CursorPos, 2);
+    EXPECT_EQ(Digits(), "0579");
+    QTest::mousePress(frmGame->lblNumber[3], Qt::LeftButton);
+    EXPECT_EQ(frmGame->round.CursorPos, 3);
+    EXPECT_EQ(Digits(), "0570");
+    QTest::mousePress(frmGame->lblNumber[0], Qt::RightButton);
+    EXPECT_EQ(frmGame->round.CursorPos, 0);
+    EXPECT_EQ(Digits(), "9570");
+}
+
+TEST_F(GameWindow, BlinkShowsOnlyTheCurrentMarkAndTakesTheFocus)
+{
+    // Created with every mark visible, until the first tick.
+    for (auto* line : frmGame->linCursor)
+        EXPECT_TRUE(line->isVisibleTo(frmGame->window()));
+    SetInput(1, 2, 3, 4, 2);
+    frmGame->cmdJudg->clearFocus();
+    frmGame->tmrCursor_Timer();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frmGame->linCursor[i]->isVisibleTo(frmGame->window()), i == 2) << i;
+    EXPECT_EQ(frmGame->window()->focusWidget(), frmGame->cmdJudg);
+
+    // The move shows at the next visible phase, not at once.
+    frmGame->Form_KeyDown(vk::Right, 0);
+    EXPECT_TRUE(frmGame->linCursor[2]->isVisibleTo(frmGame->window()));
+    frmGame->tmrCursor_Timer();
+    for (auto* line : frmGame->linCursor)
+        EXPECT_FALSE(line->isVisibleTo(frmGame->window()));
+    frmGame->tmrCursor_Timer();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frmGame->linCursor[i]->isVisibleTo(frmGame->window()), i == 3) << i;
+}
+
+TEST_F(GameWindow, BlinkRunsFromTheTimer)
+{
+    // Nothing here calls the tick handler: every change below comes from the window's own timer.
+    SetInput(1, 2, 3, 4, 1);
+    const auto shown = [](int i) { return frmGame->linCursor[i]->isVisibleTo(frmGame->window()); };
+    const auto phaseIs = [&](bool visible) {
+        for (int i = 0; i < 4; ++i)
+            if (shown(i) != (visible && i == 1))
+                return false;
+        return true;
+    };
+    // The marks start all visible, so each phase below is reached only through a further tick.
+    for (const bool visible : {true, false, true, false}) {
+        frmGame->cmdJudg->clearFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return phaseIs(visible); }, 2000)) << "visible phase " << visible;
+        EXPECT_EQ(frmGame->window()->focusWidget(), frmGame->cmdJudg) << "visible phase " << visible;
+    }
+}
+
+TEST_F(GameWindow, RepeatedDigitAfterScoredGuessesChangesNothing)
+{
+    SetInput(5, 6, 7, 8);
+    frmGame->cmdJudg_Click();
+    SetInput(1, 2, 3, 1);
+    frmGame->cmdJudg_Click();
+    EXPECT_EQ(messages.texts, QStringList{"同じ数字を使ってはいけません"});
+    EXPECT_EQ(frmGame->lblResult->Caption(), "H0 :B0");
+    EXPECT_EQ(frmGame->lblCount->Caption(), "現在1回");
+    EXPECT_EQ(frmGame->PlayRecord.Score, 1);
+}
+
+TEST_F(GameWindow, WinShowsResultThenMessageThenRecordsThenCloses)
+{
+    // A ranking the round cannot beat: no name is asked for.
+    for (auto& entry : mdlMain::Ranking)
+        entry.Score = 1;
+    QStringList seenDuringMessage;
+    messages.onShow = [&](const QString&) {
+        seenDuringMessage << frmGame->lblResult->Caption() << frmGame->lblCount->Caption()
+                          << QString::number(frmGame->IsLoaded()) << QString::number(frmRecord->IsLoaded());
+    };
+    SetInput(5, 6, 7, 8);
+    frmGame->cmdJudg_Click();
+    SetInput(1, 2, 3, 4);
+    frmGame->cmdJudg_Click();
+
+    EXPECT_EQ(messages.texts, QStringList{"正解です。"});
+    EXPECT_EQ(seenDuringMessage, (QStringList{"H4 :B0", "現在2回", "1", "0"}));
+    EXPECT_TRUE(frmRecord->IsVisible());
+    EXPECT_FALSE(frmGame->IsLoaded());
+    EXPECT_FALSE(QFile::exists(folder.filePath("Record.dat")));
+    ReturnToEventLoop();
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(GameWindow, NextRoundKeepsDigitsAndCursorButNotTheRest)
+{
+    for (auto& entry : mdlMain::Ranking)
+        entry.Score = 1;
+    SetInput(1, 2, 3, 4, 3);
+    frmGame->cmdJudg_Click();
+    ASSERT_FALSE(frmGame->IsLoaded());
+    frmRecord->Unload();
+
+    random = ScriptedRandom(DrawsFor({9, 8, 7, 6}));
+    frmGame->Show();
+    EXPECT_EQ(Digits(), "1234");
+    EXPECT_EQ(frmGame->round.CursorPos, 3);
+    EXPECT_EQ(frmGame->round.AnswerNumber, (Round::Digits{9, 8, 7, 6}));
+    EXPECT_EQ(frmGame->lblCount->Caption(), "現在0回");
+    EXPECT_EQ(frmGame->lblResult->Caption(), "H  :B ");
+    EXPECT_EQ(frmGame->PlayRecord.Score, 0);
+}
+
+TEST_F(GameWindow, ClosingDuringARoundEndsTheProgramWithoutSaving)
+{
+    SetInput(5, 6, 7, 8);
+    frmGame->cmdJudg_Click();
+    frmGame->window()->close();
+    EXPECT_FALSE(frmGame->IsLoaded());
+    EXPECT_EQ(programEnds, 0); // not inside the handler
+    ReturnToEventLoop();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(frmRecord->IsLoaded());
+    EXPECT_FALSE(QFile::exists(folder.filePath("Record.dat")));
+}
+
+TEST_F(GameWindow, LayoutInPixels)
+{
+    auto* w = frmGame->window();
+    EXPECT_EQ(w->size(), QSize(346, 152));
+    EXPECT_EQ(w->windowTitle(), "QUADRIX");
+    EXPECT_EQ(frmGame->lblNumber[2]->geometry(), QRect(180, 16, 49, 93));
+    EXPECT_EQ(frmGame->cmdJudg->geometry(), QRect(204, 124, 129, 25));
+    EXPECT_EQ(frmGame->lblResult->geometry(), QRect(20, 120, 93, 29));
+    EXPECT_EQ(frmGame->lblCount->pos(), QPoint(120, 136));
+    EXPECT_EQ(frmGame->linCursor[3]->line(), QLine(252, 112, 308, 112));
+    EXPECT_TRUE(frmGame->cmdJudg->isDefault());
+    EXPECT_EQ(w->focusOrder(), QList<QWidget*>{frmGame->cmdJudg});
+}
+
+// What the screen reader is told, through the window's announcer.
+class Speech : public GameWindow {
+protected:
+    void SetUp() override
+    {
+        GameWindow::SetUp();
+        spy = std::make_unique<QSignalSpy>(frmGame->window()->announcer(), &forms::Announcer::announced);
+    }
+
+    QStringList Said() const
+    {
+        QStringList said;
+        for (const QList<QVariant>& args : *spy)
+            said << args.at(0).toString();
+        return said;
+    }
+
+    std::unique_ptr<QSignalSpy> spy;
+};
+
+struct SpeechCase {
+    const char* name;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    int startCursor;
+    QStringList said; // starting from 5 0 9 5
+};
+
+void PrintTo(const SpeechCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class KeySpeech : public Speech, public ::testing::WithParamInterface<SpeechCase> {};
+
+TEST_P(KeySpeech, MovesSayPositionAndDigitStepsSayTheDigit)
+{
+    const SpeechCase& c = GetParam();
+    SetInput(5, 0, 9, 5, c.startCursor);
+    Press(c.qtKey, c.modifiers);
+    EXPECT_EQ(Said(), c.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeySpeech,
+    ::testing::Values(
+        SpeechCase{"Left", Qt::Key_Left, Qt::NoModifier, 1, {"1桁目 5"}},
+        SpeechCase{"LeftWraps", Qt::Key_Left, Qt::NoModifier, 0, {"4桁目 5"}},
+        SpeechCase{"Z", Qt::Key_Z, Qt::NoModifier, 2, {"2桁目 0"}},
+        SpeechCase{"Right", Qt::Key_Right, Qt::NoModifier, 1, {"3桁目 9"}},
+        SpeechCase{"TabWraps", Qt::Key_Tab, Qt::NoModifier, 3, {"1桁目 5"}},
+        SpeechCase{"X", Qt::Key_X, Qt::NoModifier, 0, {"2桁目 0"}},
+        SpeechCase{"Up", Qt::Key_Up, Qt::NoModifier, 0, {"6"}},
+        SpeechCase{"UpWraps", Qt::Key_Up, Qt::NoModifier, 2, {"0"}},
+        SpeechCase{"DownWraps", Qt::Key_Down, Qt::NoModifier, 1, {"9"}},
+        SpeechCase{"Digit7", Qt::Key_7, Qt::NoModifier, 1, {"7"}},
+        SpeechCase{"SameDigitAgain", Qt::Key_9, Qt::NoModifier, 2, {"9"}},
+        SpeechCase{"Keypad0", Qt::Key_0, Qt::KeypadModifier, 3, {"0"}},
+        SpeechCase{"OtherKey", Qt::Key_F5, Qt::NoModifier, 2, {}},
+        // Repeated digits: the message box says it, nothing else.
+        SpeechCase{"EnterRefused", Qt::Key_Return, Qt::NoModifier, 2, {}}),
+    [](const ::testing::TestParamInfo<SpeechCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Speech, JudgmentSaysResultAndCount)
+{
+    SetInput(1, 3, 2, 5);
+    Press(Qt::Key_Return);
+    SetInput(5, 6, 7, 8);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Said(), (QStringList{"H1 :B2、現在1回", "H0 :B0、現在2回"}));
+}
+
+TEST_F(Speech, MouseOnADigitSaysPositionAndDigit)
+{
+    SetInput(5, 0, 9, 5);
+    frmGame->lblNumber_MouseDown(2, Qt::LeftButton);
+    frmGame->lblNumber_MouseDown(2, Qt::RightButton);
+    EXPECT_EQ(Said(), (QStringList{"3桁目 0", "3桁目 9"}));
+}
+
+TEST_F(Speech, RoundStartSaysTheFirstPositionOnceTheWindowIsActive)
+{
+    frmGame->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmGame->window()));
+    ReturnToEventLoop();
+    // Activated again (after a message box, say): not repeated.
+    emit frmGame->window()->activated();
+    EXPECT_EQ(Said(), QStringList{"1桁目 0"});
+}
+
+// The announcement reaches assistive technology as a hidden notification object named with the text
+// (shown to it, which the offscreen platform does not pass on): Orca speaks that every time, without the
+// focus moving.
+TEST_F(Speech, AnnouncementIsAHiddenNotification)
+{
+    Press(Qt::Key_Right);
+    forms::Announcer* announcer = frmGame->window()->announcer();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(announcer);
+    EXPECT_EQ(iface->role(), QAccessible::Notification);
+    EXPECT_EQ(iface->text(QAccessible::Name), "2桁目 0");
+    EXPECT_FALSE(announcer->isVisible());
+    EXPECT_EQ(frmGame->window()->focusWidget(), frmGame->cmdJudg);
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// Names where they are typed and where they are listed: wholly visible, condensed only as far as needed,
+// and never drawn outside their own column, whatever a ranking file holds.
+#include "core/records/RecordTestSupport.h"
+
+#include "ui/forms/Controls.h"
+#include "ui/forms/FormWindow.h"
+#include "ui/forms/TextBox.h"
+#include "ui/forms/TextFit.h"
+#include "ui/records/FrmRecord.h"
+#include "ui/records/FrmText.h"
+#include "ui/records/mdlMain.h"
+#include "support/WindowTest.h"
+
+#include <QAccessible>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <cmath>
+
+namespace {
+
+struct NameCase {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NameFit : public WindowTest, public ::testing::WithParamInterface<NameCase> {
+protected:
+    QString Text() const { return QString::fromUtf8(GetParam().text); }
+};
+
+// Typed into the name box: all of it stays in view, at full width when it fits as it is.
+TEST_P(NameFit, NameBoxShowsTheWholeName)
+{
+    frmText->Show();
+    auto* box = qobject_cast<forms::TextBox*>(frmText->txtName);
+    ASSERT_NE(box, nullptr);
+    const QFont base = box->font();
+    box->setFocus();
+    box->insert(Text());
+    ASSERT_EQ(box->text(), Text());
+
+    const qreal drawn = forms::TextWidth(box->font(), Text());
+    EXPECT_LE(drawn, box->TextAreaWidth());
+    if (forms::TextWidth(base, Text()) <= box->TextAreaWidth())
+        EXPECT_EQ(box->font(), base) << "condensed although it fits";
+
+    // The box does not scroll: the cursor at the end stands the whole text's width right of the cursor
+    // at the start (a scrolled box would have moved the text left under it).
+    box->end(false);
+    frmText->window()->grab();
+    const int atEnd = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    box->home(false);
+    frmText->window()->grab();
+    const int atHome = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    EXPECT_NEAR(atEnd - atHome, QFontMetricsF(box->font()).horizontalAdvance(Text()), 1.0);
+}
+
+// Listed in the records window: the name ends before its row's count begins, condensed only as needed.
+TEST_P(NameFit, RecordsRowShowsTheWholeNameBeforeTheCount)
+{
+    mdlMain::Ranking[1].Name = mdlMain::NameBytes(Text());
+    frmRecord->Show();
+    forms::Label* name = frmRecord->lblName[1];
+    const forms::Label* count = frmRecord->lblScore[1];
+    const QFont base = frmRecord->lblName[0]->font(); // "---" fits as it is
+    ASSERT_EQ(name->Caption(), Text());
+
+    EXPECT_LT(name->geometry().right(), count->x());
+    EXPECT_LE(forms::TextWidth(name->font(), Text()), name->width());
+    EXPECT_FALSE(name->IsCut());
+    if (forms::TextWidth(base, Text()) <= count->x() - name->x())
+        EXPECT_EQ(name->font(), base) << "condensed although it fits";
+    else
+        EXPECT_LT(name->font().stretch(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameFit,
+    ::testing::Values(NameCase{"Ascii", "ABC"}, NameCase{"WideAscii", "WWW"}, NameCase{"Digits", "007"},
+                      NameCase{"HalfWidthKana", "ｱｲｳ"}, NameCase{"ThreeKanji", "山田太"},
+                      NameCase{"DenseKanji", "鬱鬱鬱"}, NameCase{"FullWidthLetters", "ＷＷＷ"},
+                      NameCase{"Mixed", "Ｑ太郎"}, NameCase{"MixedWidths", "A山ｱ"}, NameCase{"OneKanji", "山"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+// Names a file may hold but the dialog never makes: far too long, or with control characters.
+class HostileNames : public WindowTest {
+protected:
+    static QImage Shot()
+    {
+        return frmRecord->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(HostileNames, StayInsideTheirColumnAndAreReadInFull)
+{
+    const std::vector<std::string> names = {
+        std::string(65535, 'W'),                                      // the longest a file can hold
+        [] { std::string s; for (int i = 0; i < 32767; ++i) s += "\x9F\x54"; return s + "W"; }(), // 鬱 x 32767
+        "A\nB\rC\tD\x1B[2J\x07",                                      // line breaks, tab, escape, bell
+        std::string(200, '\t') + "999",                                // tabs pushing text to the right
+        "\x8E\x52\x93\x63\x91\xBE\x89\xD4\x8E\x71\x89\x70",         // 山田太花子英: six kanji
+    };
+    // The same rows with empty names: everything outside the name column must look exactly like this.
+    for (int i = 0; i < RankCount; ++i)
+        mdlMain::Ranking[i] = {"", static_cast<std::int16_t>(10 + i), 46368};
+    frmRecord->Show();
+    const QImage empty = Shot();
+    frmRecord->Unload();
+    ReturnToEventLoop();
+
+    for (int i = 0; i < RankCount; ++i)
+        mdlMain::Ranking[i].Name = names[i];
+    mdlMain::SaveRecords();
+    mdlMain::ClearRecords();
+    QElapsedTimer clock;
+    clock.start();
+    mdlMain::LoadRecords();
+    frmRecord->Show();
+    const QImage shown = Shot();
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_EQ(mdlMain::Ranking[0].Name.size(), 65535u);
+
+    QRegion column;
+    for (int i = 0; i < RankCount; ++i) {
+        const forms::Label* name = frmRecord->lblName[i];
+        EXPECT_LT(name->geometry().right(), frmRecord->lblScore[i]->x()) << "row " << i;
+        EXPECT_EQ(name->x(), 44);
+        column += name->geometry();
+        // The whole name stays with the label, for the screen reader among others.
+        const QString full = mdlMain::NameText(names[i]);
+        EXPECT_EQ(name->Caption(), full) << "row " << i;
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(const_cast<forms::Label*>(name));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_TRUE(reader->text(QAccessible::Name).contains(full)) << "row " << i;
+    }
+    EXPECT_TRUE(frmRecord->lblName[0]->IsCut());
+    EXPECT_TRUE(frmRecord->lblName[1]->IsCut());
+    EXPECT_TRUE(frmRecord->lblName[4]->IsCut());
+
+    ASSERT_EQ(shown.size(), empty.size());
+    int strayPixels = 0;
+    bool drawnInColumn = false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const bool differs = shown.pixel(x, y) != empty.pixel(x, y);
+            if (column.contains(QPoint(x, y)))
+                drawnInColumn = drawnInColumn || differs;
+            else if (differs)
+                ++strayPixels;
+        }
+    EXPECT_EQ(strayPixels, 0) << "pixels drawn outside the name column";
+    EXPECT_TRUE(drawnInColumn) << "the names are not drawn at all";
+    EXPECT_LT(elapsed, 2000) << "loading and showing took " << elapsed << " ms";
+    RecordProperty("LoadAndShowMs", static_cast<int>(elapsed));
+}
+
+} // namespace
