@@ -1,11 +1,13 @@
 // Window test fixture.
 #include "support/WindowTest.h"
 
+#include "core/records/RecordCodec.h"
 #include "ui/forms/Form.h"
 #include "ui/records/mdlMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,6 +39,22 @@ void WindowTest::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
     mdlMain::ClearRecords();
+}
+
+void WindowTest::StartWithRanking(const RankTable& table)
+{
+    QFile file(RecordDat());
+    const std::string bytes = EncodeRecords(table);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+    file.close();
+    mdlMain::ClearRecords();
+    mdlMain::LoadRecords();
+}
+
+QString WindowTest::RecordDat() const
+{
+    return QString::fromStdString(store.location().file);
 }
 
 void WindowTest::TearDown()

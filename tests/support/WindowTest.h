@@ -1,14 +1,17 @@
 // Fixture and fakes for window tests: recorded message boxes, fixed random draws, a fixed today,
-// a temporary program folder, and an observable end of the program.
+// a temporary program folder with the ranking kept in it, and an observable end of the program.
 #pragma once
 
+#include "core/records/RankingStore.h"
 #include "ui/forms/WindowModel.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/ProgramFolder.h"
+#include "ui/platform/RecordFacts.h"
 #include "ui/platform/Random.h"
 #include "core/platform/RandomSource.h"
 #include "core/platform/Seam.h"
 #include "ui/platform/Today.h"
+#include "ui/records/mdlMain.h"
 
 #include <QDate>
 #include <QStringList>
@@ -49,6 +52,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The ranking as a start-up finds it when Record.dat holds `table`.
+    void StartWithRanking(const RankTable& table);
+    // Where the ranking is kept: Record.dat in the program folder.
+    QString RecordDat() const;
+
     // Runs posted events and deferred deletions, as returning to the event loop would.
     static void ReturnToEventLoop();
     // A close request as the window system sends it (title bar close box, Alt+F4), through the platform
@@ -68,4 +76,11 @@ private:
     platform::Override<std::function<QDate()>> today_{platform::TodaySeam(), [] { return QDate(2026, 12, 12); }};
     platform::Override<std::function<void()>> endHandler_{forms::WindowModel::EndHandlerSeam(),
                                                           [this] { ++programEnds; }};
+
+protected:
+    // The program-wide ranking, kept beside the program in `folder` (declared after the program folder's seam).
+    RankingStore store{ChooseRecordLocation(platform::GatherRecordFacts())};
+
+private:
+    platform::Override<RankingStore*> ranking_{mdlMain::RankingSeam(), &store};
 };

@@ -58,7 +58,7 @@ bool ReadBounded(int fd, std::string& out, std::size_t limit)
     return true;
 }
 
-bool WriteAll(int fd, const std::string& data)
+bool WriteAll(int fd, std::string_view data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -86,24 +86,16 @@ bool FsyncRetrying(int fd)
     return true;
 }
 
-// Saves write "<file name>.tmp-" and six letters or digits chosen by mkostemp. Earlier versions wrote
-// "<file name>.tmp-<pid>-<counter>"; leftovers of both are recognised.
+// Saves write "<file name>.tmp-" and six letters or digits chosen by mkostemp.
 constexpr const char* kTempInfix = ".tmp-";
 
 bool IsTemporaryName(const std::string& name, const std::string& base)
 {
     const std::string prefix = base + kTempInfix;
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
         return false;
-    const std::string rest = name.substr(prefix.size());
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto isAlnum = [&](char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (rest.size() == 6 && std::all_of(rest.begin(), rest.end(), isAlnum))
-        return true;
-    const std::size_t dash = rest.find('-');
-    return dash != std::string::npos && dash > 0 && dash + 1 < rest.size()
-           && std::all_of(rest.begin(), rest.begin() + dash, isDigit)
-           && std::all_of(rest.begin() + dash + 1, rest.end(), isDigit);
+    const auto isAlnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), isAlnum);
 }
 
 std::string BaseOf(const std::string& path)
@@ -172,16 +164,6 @@ RecordFileRead ReadRecordFile(const std::string& path)
     return result;
 }
 
-LoadOutcome LoadRecordFile(const std::string& path, RankTable& table)
-{
-    const RecordFileRead read = ReadRecordFile(path);
-    if (read.outcome == LoadOutcome::Loaded)
-        table = DecodeRecords(read.bytes);
-    else if (read.outcome == LoadOutcome::Unreadable)
-        ClearTable(table);
-    return read.outcome;
-}
-
 void RemoveStaleTemporaries(const std::string& path)
 {
     const std::string base = BaseOf(path);
@@ -205,13 +187,12 @@ void RemoveStaleTemporaries(const std::string& path)
         ::unlinkat(folder.get(), name.c_str(), 0);
 }
 
-SaveResult SaveRecordFile(const std::string& path, const RankTable& table)
+SaveResult SaveRecordFile(const std::string& path, std::string_view bytes)
 {
-    const std::string data = EncodeRecords(table);
     std::string tempPath;
     Fd fd(CreateTemporary(path, tempPath));
     if (fd.get() < 0)
-        return SaveResult{errno};
+        return SaveResult{errno, path};
 
     // Keep the permissions the player may have given the old file, but only those: a set-uid or set-gid
     // bit (say, of a file a symbolic link points to) must never reach a file this program writes.
@@ -226,7 +207,7 @@ SaveResult SaveRecordFile(const std::string& path, const RankTable& table)
         mode = 0666 & ~mask;
     }
     bool ok = ::fchmod(fd.get(), mode) == 0;
-    ok = ok && WriteAll(fd.get(), data) && FsyncRetrying(fd.get());
+    ok = ok && WriteAll(fd.get(), bytes) && FsyncRetrying(fd.get());
     int error = ok ? 0 : errno;
     // close() can be where a delayed write error (e.g. on NFS) shows up; on Linux the descriptor is gone
     // after close() whatever it returns, so it is never retried.
@@ -236,7 +217,7 @@ SaveResult SaveRecordFile(const std::string& path, const RankTable& table)
         error = errno;
     if (error != 0) {
         ::unlink(tempPath.c_str());
-        return SaveResult{error};
+        return SaveResult{error, path};
     }
 
     // Make the rename itself durable, as far as the file system allows: the new file is in place already,

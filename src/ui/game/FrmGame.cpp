@@ -7,6 +7,7 @@
 #include "ui/platform/Random.h"
 #include "ui/platform/Today.h"
 #include "ui/records/FrmRecord.h"
+#include "core/records/RankingStore.h"
 #include "ui/records/mdlMain.h"
 
 #include <QPushButton>
@@ -172,10 +173,9 @@ void FrmGame::Judgment()
 
 void FrmGame::ProcRank()
 {
-    const std::optional<int> place = PlaceFor(mdlMain::Ranking, PlayRecord.Score);
+    const std::optional<int> place = mdlMain::Store().placeFor(PlayRecord.Score);
     if (!place)
         return;
     PlayRecord.Name = mdlMain::NameBytes(mdlMain::InputName());
-    mdlMain::InsertRecord(PlayRecord, *place);
-    mdlMain::SaveRecords();
+    mdlMain::PlaceRecord(PlayRecord, *place);
 }

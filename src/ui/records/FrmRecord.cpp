@@ -66,7 +66,7 @@ void FrmRecord::Form_Load()
 void FrmRecord::FreshRank()
 {
     for (int i = 0; i < RankCount; ++i) {
-        const RankRecord& entry = mdlMain::Ranking[i];
+        const RankRecord& entry = mdlMain::Ranking()[i];
         lblName[i]->SetCaption(mdlMain::NameText(entry.Name));
         lblScore[i]->SetCaption(ScoreText(entry.Score));
         lblDate[i]->SetCaption(DateText(entry.Date));
@@ -91,7 +91,7 @@ QStringList FrmRecord::RankingSpeech() const
 {
     QStringList lines;
     for (int i = 0; i < RankCount; ++i) {
-        const RankRecord& entry = mdlMain::Ranking[i];
+        const RankRecord& entry = mdlMain::Ranking()[i];
         // The whole name, however the window has to fit it; the count without the padding zeros; an empty
         // name or date is left out rather than spoken as a pause.
         QStringList parts{QStringLiteral("%1位").arg(i + 1), mdlMain::NameText(entry.Name),

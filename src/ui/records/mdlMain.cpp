@@ -1,13 +1,11 @@
-// The ranking table and its file routines, and the name prompt.
+// The ranking's routines over the program-wide store, and the name prompt.
 #include "ui/records/mdlMain.h"
 
 #include "core/platform/Cp932.h"
+#include "core/records/RankingStore.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/RecordFacts.h"
 #include "ui/records/FrmText.h"
-#include "core/records/RecordFolder.h"
-#include "core/records/RecordKeeper.h"
-#include "core/records/RecordLocation.h"
 
 #include <QDir>
 
@@ -15,30 +13,32 @@
 
 namespace mdlMain {
 
-RankTable Ranking;
-
-namespace {
-// What this copy read from and wrote to Record.dat, so that a save keeps another copy's entries.
-RecordKeeper g_keeper;
-} // namespace
-
-QString RecordPath()
+platform::Seam<RankingStore*>& RankingSeam()
 {
-    return QString::fromStdString(ChooseRecordLocation(platform::GatherRecordFacts()).file);
+    // Made on first use: the location comes from the program's folder, known only once the application is.
+    static RankingStore* const real = new RankingStore(ChooseRecordLocation(platform::GatherRecordFacts()));
+    static platform::Seam<RankingStore*> seam(real);
+    return seam;
+}
+
+RankingStore& Store()
+{
+    return *RankingSeam().get();
+}
+
+const RankTable& Ranking()
+{
+    return Store().table();
 }
 
 void ClearRecords()
 {
-    ClearTable(Ranking);
+    Store().erase();
 }
 
 void LoadRecords()
 {
-    const RecordLocation where = ChooseRecordLocation(platform::GatherRecordFacts());
-    // A per-user copy that has never saved starts from the table beside the program, if there is one. That
-    // file is only ever read, so the keeper does not track it: the first save creates the per-user file.
-    if (g_keeper.load(where.file, Ranking) == LoadOutcome::Missing && !where.startFrom.empty())
-        LoadRecordFile(where.startFrom, Ranking);
+    Store().load();
 }
 
 QString SaveFailedMessage(const QString& path, int error)
@@ -47,24 +47,21 @@ QString SaveFailedMessage(const QString& path, int error)
            + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
-void SaveRecords()
-{
-    const RecordLocation where = ChooseRecordLocation(platform::GatherRecordFacts());
-    if (!where.folderToCreate.empty()) {
-        if (const FolderResult made = CreateFolderChain(where.folderToCreate); !made) {
-            platform::ShowMessage(SaveFailedMessage(QString::fromStdString(made.failedPath), made.error));
-            return;
-        }
-    }
-    const QString path = QString::fromStdString(where.file);
-    if (const SaveResult saved = g_keeper.save(where.file, Ranking); !saved)
-        platform::ShowMessage(SaveFailedMessage(path, saved.error));
-}
-
 void InsertRecord(const RankRecord& record, int position)
 {
-    InsertRecordInto(Ranking, record, position);
-    g_keeper.notePlaced(record);
+    Store().insert(record, position);
+}
+
+void SaveRecords()
+{
+    if (const SaveResult saved = Store().save(); !saved)
+        platform::ShowMessage(SaveFailedMessage(QString::fromStdString(saved.path), saved.error));
+}
+
+void PlaceRecord(const RankRecord& record, int position)
+{
+    InsertRecord(record, position);
+    SaveRecords();
 }
 
 QString InputName()

@@ -93,28 +93,28 @@ TEST(RankTable, InsertOutsideThePlacesChangesNothing)
 
 } // namespace
 
-struct PlaceCase {
+struct PlaceForCase {
     const char* label;
     std::vector<int> scores;
     int score;
     std::optional<int> place;
 };
 
-void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const PlaceForCase& c, std::ostream* os) { *os << c.label; }
 
-class RankTablePlace : public ::testing::TestWithParam<PlaceCase> {};
+class RankTablePlace : public ::testing::TestWithParam<PlaceForCase> {};
 
 TEST_P(RankTablePlace, FirstEntryWithAGreaterScore)
 {
-    const PlaceCase& c = GetParam();
+    const PlaceForCase& c = GetParam();
     EXPECT_EQ(PlaceFor(TableOfScores(c.scores), static_cast<std::int16_t>(c.score)), c.place);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RankTablePlace,
     ::testing::Values(
-        PlaceCase{"DefaultsTakeSevenAtTheTop", {999, 999, 999, 999, 999}, 7, 0},
-        PlaceCase{"EqualToEveryEntryIsNotPlaced", {999, 999, 999, 999, 999}, 999, std::nullopt},
-        PlaceCase{"EqualScoreGoesBehind", {3, 5, 5, 8, 999}, 5, 3},
-        PlaceCase{"OnlyTheLastPlaceIsBeaten", {1, 2, 3, 4, 10}, 9, 4},
-        PlaceCase{"NegativeScoresCompareSigned", {-5, 0, 999, 999, 999}, -6, 0}),
+        PlaceForCase{"DefaultsTakeSevenAtTheTop", {999, 999, 999, 999, 999}, 7, 0},
+        PlaceForCase{"EqualToEveryEntryIsNotPlaced", {999, 999, 999, 999, 999}, 999, std::nullopt},
+        PlaceForCase{"EqualScoreGoesBehind", {3, 5, 5, 8, 999}, 5, 3},
+        PlaceForCase{"OnlyTheLastPlaceIsBeaten", {1, 2, 3, 4, 10}, 9, 4},
+        PlaceForCase{"NegativeScoresCompareSigned", {-5, 0, 999, 999, 999}, -6, 0}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -1,6 +1,7 @@
 // Tests of loading and saving Record.dat on a real file system, including the ways it can go wrong.
 #include "RecordTestSupport.h"
 
+#include "core/records/RankingStore.h"
 #include "core/records/RecordCodec.h"
 #include "core/records/RecordFile.h"
 
@@ -236,10 +237,13 @@ TEST_P(RecordFileLoadCases, GivesTheExpectedTable)
                             "CAP_DAC_OVERRIDE";
     }
 
-    RankTable table = SampleTable();
+    RankingStore store(RecordLocation{path, {}, {}});
+    for (int i = RankCount - 1; i >= 0; --i) // a table that a missing file must leave as it is
+        store.insert(SampleTable()[i], 0);
     const auto start = std::chrono::steady_clock::now();
-    const LoadOutcome outcome = LoadRecordFile(path, table);
+    const LoadOutcome outcome = store.load();
     const auto took = std::chrono::steady_clock::now() - start;
+    const RankTable& table = store.table();
 
     EXPECT_EQ(static_cast<int>(outcome), static_cast<int>(c.outcome))
         << "0 = Missing, 1 = Loaded, 2 = Failed";
@@ -260,11 +264,11 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RecordFileLoadCases, ::testing::ValuesIn(kLoadC
 
 TEST_F(RecordFile, SavedTableLoadsBackAndLeavesNoTemporaryFile)
 {
-    ASSERT_TRUE(SaveRecordFile(path, SampleTable()));
+    ASSERT_TRUE(SaveRecordFile(path, EncodeRecords(SampleTable())));
     EXPECT_EQ(ReadBytes(path), EncodeRecords(SampleTable()));
-    RankTable table = DefaultTable();
-    EXPECT_EQ(LoadRecordFile(path, table), LoadOutcome::Loaded);
-    EXPECT_TRUE(SameTable(table, SampleTable()));
+    RankingStore store(RecordLocation{path, {}, {}});
+    EXPECT_EQ(store.load(), LoadOutcome::Loaded);
+    EXPECT_TRUE(SameTable(store.table(), SampleTable()));
     EXPECT_EQ(Listing(folder.path()), std::vector<std::string>{"Record.dat"});
 }
 
@@ -276,7 +280,7 @@ TEST_F(RecordFile, SaveReplacesTheOldFileWholeAndKeepsItsPermissions)
     const int oldFd = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(oldFd, 0);
 
-    ASSERT_TRUE(SaveRecordFile(path, SampleTable()));
+    ASSERT_TRUE(SaveRecordFile(path, EncodeRecords(SampleTable())));
 
     char buf[200];
     const ssize_t n = ::pread(oldFd, buf, sizeof buf, 0);
@@ -293,7 +297,7 @@ TEST_F(RecordFile, SaveInTheCurrentFolderByBareName)
 {
     const std::string cwd = std::filesystem::current_path().string();
     ASSERT_EQ(::chdir(folder.path().c_str()), 0);
-    const bool saved = static_cast<bool>(SaveRecordFile("Record.dat", SampleTable()));
+    const bool saved = static_cast<bool>(SaveRecordFile("Record.dat", EncodeRecords(SampleTable())));
     ASSERT_EQ(::chdir(cwd.c_str()), 0);
     EXPECT_TRUE(saved);
     EXPECT_EQ(ReadBytes(path), EncodeRecords(SampleTable()));
@@ -400,9 +404,10 @@ TEST_P(RecordFileSaveFailures, ReturnFalseAndLeaveTheOldFileAsItWas)
     for (RankRecord& r : big)
         r.Name = std::string(60000, 'N');
 
-    const SaveResult saved = SaveRecordFile(path, big);
+    const SaveResult saved = SaveRecordFile(path, EncodeRecords(big));
     EXPECT_FALSE(saved);
     EXPECT_NE(saved.error, 0) << "the cause is kept for the player's message";
+    EXPECT_EQ(saved.path, path);
     EXPECT_EQ(Snapshot(path), before);
     EXPECT_EQ(Listing(dir), listingBefore) << "no temporary file may be left behind";
 }

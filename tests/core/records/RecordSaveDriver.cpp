@@ -10,7 +10,7 @@
 #include "SaveDriverTables.h"
 
 #include "core/records/RecordCodec.h"
-#include "core/records/RecordKeeper.h"
+#include "core/records/RankingStore.h"
 
 #include <chrono>
 #include <csignal>
@@ -27,18 +27,28 @@
 
 namespace {
 
+RankingStore StoreAt(const std::string& path)
+{
+    return RankingStore(RecordLocation{path, {}, {}});
+}
+
+// Makes the store's table `table` by placing its entries at the top, and saves it.
+bool SaveTable(RankingStore& store, const RankTable& table)
+{
+    for (int i = RankCount - 1; i >= 0; --i)
+        store.insert(table[i], 0);
+    return static_cast<bool>(store.save());
+}
+
 [[noreturn]] void Loop(const std::string& path, long first)
 {
-    RecordKeeper keeper;
-    RankTable table;
-    ClearTable(table);
-    keeper.load(path, table);
+    RankingStore store = StoreAt(path);
+    store.load();
     for (long i = first;; ++i) {
         const std::string note = std::to_string(i) + "\n";
         if (::write(STDOUT_FILENO, note.data(), note.size()) < 0)
             std::_Exit(3);
-        table = savedriver::LoopTable(i);
-        if (!keeper.save(path, table))
+        if (!SaveTable(store, savedriver::LoopTable(i)))
             std::_Exit(4);
     }
 }
@@ -124,11 +134,10 @@ int Torture(const std::string& path, int kills, unsigned seed)
             std::fprintf(stderr, "kill %d: the file is neither table %ld nor the one before\n", k, last);
         }
         interrupted += now != started;
-        RankTable loaded;
-        ClearTable(loaded);
-        const LoadOutcome outcome = LoadRecordFile(path, loaded);
+        RankingStore reader = StoreAt(path);
+        const LoadOutcome outcome = reader.load();
         const bool stillNone = now == kNone && outcome == LoadOutcome::Missing; // killed before the first save
-        if (!stillNone && (outcome != LoadOutcome::Loaded || EncodeRecords(loaded) != now))
+        if (!stillNone && (outcome != LoadOutcome::Loaded || EncodeRecords(reader.table()) != now))
             ++torn;
         const int temporaries = CountTemporaries(folder);
         killsLeavingTemporaries += temporaries > 0;
@@ -138,11 +147,9 @@ int Torture(const std::string& path, int kills, unsigned seed)
     }
 
     // One more save, as the next run of the game would make.
-    RecordKeeper keeper;
-    RankTable table;
-    ClearTable(table);
-    keeper.load(path, table);
-    const bool saved = static_cast<bool>(keeper.save(path, table));
+    RankingStore store = StoreAt(path);
+    store.load();
+    const bool saved = static_cast<bool>(store.save());
     const int left = CountTemporaries(folder);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("kills=%d torn_or_unloadable=%d killed_before_rename=%d kills_leaving_temporaries=%d "
@@ -154,15 +161,12 @@ int Torture(const std::string& path, int kills, unsigned seed)
 
 int Place(const std::string& path, int tag, int count, unsigned seed)
 {
-    RecordKeeper keeper;
-    RankTable table;
-    ClearTable(table);
-    keeper.load(path, table);
+    RankingStore store = StoreAt(path);
+    store.load();
     for (const RankRecord& round : savedriver::PlacedRounds(tag, count, seed)) {
-        if (const std::optional<int> place = PlaceFor(table, round.Score)) {
-            InsertRecordInto(table, round, *place);
-            keeper.notePlaced(round);
-            if (const SaveResult saved = keeper.save(path, table); !saved) {
+        if (const std::optional<int> place = store.placeFor(round.Score)) {
+            store.insert(round, *place);
+            if (const SaveResult saved = store.save(); !saved) {
                 std::fprintf(stderr, "save failed: %s\n", std::strerror(saved.error));
                 return 1;
             }

@@ -44,6 +44,12 @@ protected:
         frmGame->FreshScreen();
     }
 
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     // A real key press, delivered where the platform delivers it: to the control with the focus.
     static void Press(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, quint32 scanCode = 0, const QString& text = {})
     {
@@ -222,8 +228,11 @@ TEST_F(GameWindow, RepeatedDigitAfterScoredGuessesChangesNothing)
 TEST_F(GameWindow, WinShowsResultThenMessageThenRecordsThenCloses)
 {
     // A ranking the round cannot beat: no name is asked for.
-    for (auto& entry : mdlMain::Ranking)
+    RankTable unbeatable = mdlMain::Ranking();
+    for (auto& entry : unbeatable)
         entry.Score = 1;
+    StartWithRanking(unbeatable);
+    const QByteArray fileBefore = Bytes(RecordDat());
     QStringList seenDuringMessage;
     messages.onShow = [&](const QString&) {
         seenDuringMessage << frmGame->lblResult->Caption() << frmGame->lblCount->Caption()
@@ -238,15 +247,17 @@ TEST_F(GameWindow, WinShowsResultThenMessageThenRecordsThenCloses)
     EXPECT_EQ(seenDuringMessage, (QStringList{"H4 :B0", "現在2回", "1", "0"}));
     EXPECT_TRUE(frmRecord->IsVisible());
     EXPECT_FALSE(frmGame->IsLoaded());
-    EXPECT_FALSE(QFile::exists(folder.filePath("Record.dat")));
+    EXPECT_EQ(Bytes(RecordDat()), fileBefore) << "Record.dat is left as it was";
     ReturnToEventLoop();
     EXPECT_EQ(programEnds, 0);
 }
 
 TEST_F(GameWindow, NextRoundKeepsDigitsAndCursorButNotTheRest)
 {
-    for (auto& entry : mdlMain::Ranking)
+    RankTable unbeatable = mdlMain::Ranking();
+    for (auto& entry : unbeatable)
         entry.Score = 1;
+    StartWithRanking(unbeatable);
     SetInput(1, 2, 3, 4, 3);
     frmGame->cmdJudg_Click();
     ASSERT_FALSE(frmGame->IsLoaded());
@@ -272,7 +283,7 @@ TEST_F(GameWindow, ClosingDuringARoundEndsTheProgramWithoutSaving)
     ReturnToEventLoop();
     EXPECT_EQ(programEnds, 1);
     EXPECT_FALSE(frmRecord->IsLoaded());
-    EXPECT_FALSE(QFile::exists(folder.filePath("Record.dat")));
+    EXPECT_FALSE(QFile::exists(RecordDat()));
 }
 
 TEST_F(GameWindow, LayoutInPixels)

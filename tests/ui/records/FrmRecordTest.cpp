@@ -60,7 +60,9 @@ class RowDisplay : public RecordsWindow, public ::testing::WithParamInterface<Ro
 TEST_P(RowDisplay, RowShowsNameScoreAndDate)
 {
     const RowCase& c = GetParam();
-    mdlMain::Ranking[2] = c.entry;
+    RankTable table = recordtest::DefaultTable();
+    table[2] = c.entry;
+    StartWithRanking(table);
     frmRecord->Show();
     EXPECT_EQ(Row(2), (QStringList{QString::fromUtf8(c.shownName), QString::fromUtf8(c.shownScore), SystemShortDate(c.shownDate)}));
     for (int i : {0, 1, 3, 4})
@@ -102,14 +104,17 @@ TEST_F(RecordsWindow, LabelsFollowTheirTextFromAFixedCorner)
     auto shownInFull = [](forms::Label* label) {
         return label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->Caption());
     };
-    mdlMain::Ranking[1] = {"\x8E\x52\x93\x63\x91\xBE", 1234, 46368};
+    RankTable table = recordtest::DefaultTable();
+    table[1] = {"\x8E\x52\x93\x63\x91\xBE", 1234, 46368};
+    StartWithRanking(table);
     frmRecord->FreshRank();
     EXPECT_GT(name->width(), defaultNameWidth);
     EXPECT_GT(score->width(), defaultScoreWidth);
     for (auto* label : {name, score, date})
         EXPECT_TRUE(shownInFull(label)) << label->objectName().toStdString();
 
-    mdlMain::Ranking[1] = {"i", 7, kNaN};
+    table[1] = {"i", 7, kNaN};
+    StartWithRanking(table);
     frmRecord->FreshRank();
     EXPECT_LT(name->width(), defaultNameWidth);
     EXPECT_LE(date->width(), 2); // nothing but the frame, if any
@@ -120,20 +125,17 @@ TEST_F(RecordsWindow, LabelsFollowTheirTextFromAFixedCorner)
 
 TEST_F(RecordsWindow, EraseShowsTheDefaultsAtOnceAndLeavesTheFileAlone)
 {
-    mdlMain::Ranking = recordtest::SampleTable();
-    mdlMain::SaveRecords();
-    const std::string path = mdlMain::RecordPath().toStdString();
+    StartWithRanking(recordtest::SampleTable());
+    const std::string path = RecordDat().toStdString();
     const std::string saved = ReadBytes(path);
     ASSERT_FALSE(saved.empty());
-    mdlMain::ClearRecords();
-    mdlMain::LoadRecords();
     frmRecord->Show();
     ASSERT_EQ(Row(0)[0], "ABC");
 
     QTest::mouseClick(frmRecord->cmdErase, Qt::LeftButton);
     for (int i = 0; i < RankCount; ++i)
         EXPECT_EQ(Row(i), DefaultRow()) << "place " << i;
-    EXPECT_TRUE(SameTable(mdlMain::Ranking, recordtest::DefaultTable()));
+    EXPECT_TRUE(SameTable(mdlMain::Ranking(), recordtest::DefaultTable()));
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_FALSE(frmText.Exists() && frmText->IsLoaded());
     EXPECT_TRUE(frmRecord->IsVisible());
@@ -142,9 +144,11 @@ TEST_F(RecordsWindow, EraseShowsTheDefaultsAtOnceAndLeavesTheFileAlone)
 
 TEST_F(RecordsWindow, SpokenRankingHasOneLinePerPlaceWithTheWholeName)
 {
-    mdlMain::Ranking[0] = {"\x8E\x52\x93\x63\x91\xBE", 7, 46368};
-    mdlMain::Ranking[2] = {"x", 1, kNaN};
-    mdlMain::Ranking[3] = {"", 1234, 38047};
+    RankTable table = recordtest::DefaultTable();
+    table[0] = {"\x8E\x52\x93\x63\x91\xBE", 7, 46368};
+    table[2] = {"x", 1, kNaN};
+    table[3] = {"", 1234, 38047};
+    StartWithRanking(table);
     frmRecord->Load();
     const QString old = SystemShortDate(QDate(2004, 3, 1));
     EXPECT_EQ(frmRecord->RankingSpeech(), (QStringList{"1位 山田太 7回 " + SystemShortDate(QDate(2026, 12, 12)),
@@ -156,7 +160,9 @@ TEST_F(RecordsWindow, SpokenRankingHasOneLinePerPlaceWithTheWholeName)
 // window), and again after erasing.
 TEST_F(RecordsWindow, RankingIsAnnouncedOnOpeningAndAfterErasing)
 {
-    mdlMain::Ranking[0] = {"ABC", 7, 38047};
+    RankTable table = recordtest::DefaultTable();
+    table[0] = {"ABC", 7, 38047};
+    StartWithRanking(table);
     frmRecord->Show();
     QSignalSpy said(frmRecord->window()->announcer(), &forms::Announcer::announced);
     ASSERT_TRUE(QTest::qWaitForWindowActive(frmRecord->window()));
@@ -226,8 +232,10 @@ TEST_F(RecordsWindow, JapaneseUserSeesJapaneseShortDates)
         return;
     }
     ASSERT_EQ(QLocale::system().language(), QLocale::Japanese);
-    mdlMain::Ranking[1].Date = 46368;
-    mdlMain::Ranking[2].Date = kNaN;
+    RankTable table = recordtest::DefaultTable();
+    table[1].Date = 46368;
+    table[2].Date = kNaN;
+    StartWithRanking(table);
     frmRecord->Show();
     EXPECT_EQ(frmRecord->lblDate[0]->Caption(), "2004/03/01");
     EXPECT_EQ(frmRecord->lblDate[1]->Caption(), "2026/12/12");

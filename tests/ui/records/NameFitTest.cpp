@@ -64,7 +64,9 @@ TEST_P(NameFit, NameBoxShowsTheWholeName)
 // Listed in the records window: the name ends before its row's count begins, condensed only as needed.
 TEST_P(NameFit, RecordsRowShowsTheWholeNameBeforeTheCount)
 {
-    mdlMain::Ranking[1].Name = mdlMain::NameBytes(Text());
+    RankTable table = recordtest::DefaultTable();
+    table[1].Name = mdlMain::NameBytes(Text());
+    StartWithRanking(table);
     frmRecord->Show();
     forms::Label* name = frmRecord->lblName[1];
     const forms::Label* count = frmRecord->lblScore[1];
@@ -106,16 +108,18 @@ TEST_F(HostileNames, StayInsideTheirColumnAndAreReadInFull)
         "\x8E\x52\x93\x63\x91\xBE\x89\xD4\x8E\x71\x89\x70",         // 山田太花子英: six kanji
     };
     // The same rows with empty names: everything outside the name column must look exactly like this.
+    RankTable table;
     for (int i = 0; i < RankCount; ++i)
-        mdlMain::Ranking[i] = {"", static_cast<std::int16_t>(10 + i), 46368};
+        table[i] = {"", static_cast<std::int16_t>(10 + i), 46368};
+    StartWithRanking(table);
     frmRecord->Show();
     const QImage empty = Shot();
     frmRecord->Unload();
     ReturnToEventLoop();
 
     for (int i = 0; i < RankCount; ++i)
-        mdlMain::Ranking[i].Name = names[i];
-    mdlMain::SaveRecords();
+        table[i].Name = names[i];
+    StartWithRanking(table);
     mdlMain::ClearRecords();
     QElapsedTimer clock;
     clock.start();
@@ -123,7 +127,7 @@ TEST_F(HostileNames, StayInsideTheirColumnAndAreReadInFull)
     frmRecord->Show();
     const QImage shown = Shot();
     const qint64 elapsed = clock.elapsed();
-    ASSERT_EQ(mdlMain::Ranking[0].Name.size(), 65535u);
+    ASSERT_EQ(mdlMain::Ranking()[0].Name.size(), 65535u);
 
     QRegion column;
     for (int i = 0; i < RankCount; ++i) {

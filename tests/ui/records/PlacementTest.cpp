@@ -85,7 +85,7 @@ protected:
         watch.onWindowShown = [this](QWidget* w) {
             if (frmText.Exists() && w == frmText->window()) {
                 events << "dialog";
-                tableWhenDialogShown = mdlMain::Ranking;
+                tableWhenDialogShown = mdlMain::Ranking();
                 fileWhenDialogShown = QFileInfo::exists(RecordDat());
                 // Answered from inside the dialog's own loop, as the player would.
                 QTimer::singleShot(0, &watch, [this] { AnswerDialog(); });
@@ -105,8 +105,6 @@ protected:
         WindowTest::TearDown();
     }
 
-    QString RecordDat() const { return folder.filePath("Record.dat"); }
-
     void AnswerDialog()
     {
         if (!frmText->IsVisible())
@@ -116,7 +114,7 @@ protected:
             RequestCloseFromWindowSystem(frmText->window());
             ReturnToEventLoop();
             openAfterCloseRequest = frmText->IsVisible();
-            tableAfterCloseRequest = mdlMain::Ranking;
+            tableAfterCloseRequest = mdlMain::Ranking();
             fileAfterCloseRequest = ReadIfThere(RecordDat());
             if (!openAfterCloseRequest)
                 return;
@@ -157,7 +155,7 @@ protected:
     std::optional<std::string> fileWhenRecordsShown;
 };
 
-struct PlaceCase {
+struct WinCase {
     const char* name;
     RankTable before;
     int attempts;
@@ -165,22 +163,22 @@ struct PlaceCase {
     int place;                    // where the round goes; -1 for nowhere
     RankTable after;
     bool closeRequestFirst = false; // the window system is asked to close the dialog before the name is typed
-    std::optional<std::string> fileBefore = std::nullopt; // Record.dat before the round, if any
+    bool fileBefore = false;        // Record.dat holds `before` when the round starts; else there is none
 };
 
-void PrintTo(const PlaceCase& c, std::ostream* os)
+void PrintTo(const WinCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class PlaceTable : public Placement, public ::testing::WithParamInterface<PlaceCase> {};
+class PlaceTable : public Placement, public ::testing::WithParamInterface<WinCase> {};
 
 TEST_P(PlaceTable, WinPlacesSavesAndShowsTheRecords)
 {
-    const PlaceCase& c = GetParam();
-    mdlMain::Ranking = c.before;
-    if (c.fileBefore)
-        recordtest::WriteBytes(RecordDat().toStdString(), *c.fileBefore);
+    const WinCase& c = GetParam();
+    StartWithRanking(c.before);
+    if (!c.fileBefore)
+        QFile::remove(RecordDat()); // a first start: no Record.dat yet
     answer = c.typed;
     closeRequestFirst = c.closeRequestFirst;
     WinRound(c.attempts);
@@ -188,15 +186,15 @@ TEST_P(PlaceTable, WinPlacesSavesAndShowsTheRecords)
     const bool placed = c.place >= 0;
     EXPECT_EQ(events, (placed ? QStringList{"message 正解です。", "dialog", "records"}
                               : QStringList{"message 正解です。", "records"}));
-    EXPECT_TRUE(SameTable(mdlMain::Ranking, c.after));
+    EXPECT_TRUE(SameTable(mdlMain::Ranking(), c.after));
     if (placed) {
         // Nothing is inserted or saved before the name is in.
         EXPECT_TRUE(SameTable(tableWhenDialogShown, c.before));
-        EXPECT_EQ(fileWhenDialogShown, c.fileBefore.has_value());
+        EXPECT_EQ(fileWhenDialogShown, c.fileBefore);
         if (c.closeRequestFirst) {
             EXPECT_TRUE(openAfterCloseRequest) << "the dialog went on a close request";
             EXPECT_TRUE(SameTable(tableAfterCloseRequest, c.before));
-            EXPECT_EQ(fileAfterCloseRequest, c.fileBefore);
+            EXPECT_EQ(fileAfterCloseRequest, c.fileBefore ? std::optional(FileBytes(c.before)) : std::nullopt);
         }
         const std::string expected = FileBytes(c.after);
         ASSERT_TRUE(fileWhenRecordsShown.has_value()) << "not saved before the records window came up";
@@ -224,25 +222,25 @@ const std::string kYamadaTa = "\x8E\x52\x93\x63\x91\xBE"; // 山田太 in code p
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaceTable,
     ::testing::Values(
-        PlaceCase{"DefaultsRoundOf7GoesFirst", Table({}), 7, "AAA", 0,
+        WinCase{"DefaultsRoundOf7GoesFirst", Table({}), 7, "AAA", 0,
                   Table({{"AAA", 7, kToday}})},
-        PlaceCase{"DefaultsRoundOf999NotPlaced", Table({}), 999, "AAA", -1, Table({})},
-        PlaceCase{"EqualScoresGoBehind", Table({{"a", 3, 1}, {"b", 5, 2}, {"c", 5, 3}, {"d", 8, 4}}), 5, "ZZ", 3,
+        WinCase{"DefaultsRoundOf999NotPlaced", Table({}), 999, "AAA", -1, Table({})},
+        WinCase{"EqualScoresGoBehind", Table({{"a", 3, 1}, {"b", 5, 2}, {"c", 5, 3}, {"d", 8, 4}}), 5, "ZZ", 3,
                   Table({{"a", 3, 1}, {"b", 5, 2}, {"c", 5, 3}, {"ZZ", 5, kToday}, {"d", 8, 4}})},
-        PlaceCase{"EqualToAllFiveNotPlaced", Table({{"a", 5, 1}, {"b", 5, 2}, {"c", 5, 3}, {"d", 5, 4}, {"e", 5, 5}}), 5,
+        WinCase{"EqualToAllFiveNotPlaced", Table({{"a", 5, 1}, {"b", 5, 2}, {"c", 5, 3}, {"d", 5, 4}, {"e", 5, 5}}), 5,
                   "X", -1, Table({{"a", 5, 1}, {"b", 5, 2}, {"c", 5, 3}, {"d", 5, 4}, {"e", 5, 5}})},
-        PlaceCase{"WorseThanAllFiveNotPlaced", Table({{"a", 1, 1}, {"b", 2, 2}, {"c", 3, 3}, {"d", 4, 4}, {"e", 5, 5}}), 6,
+        WinCase{"WorseThanAllFiveNotPlaced", Table({{"a", 1, 1}, {"b", 2, 2}, {"c", 3, 3}, {"d", 4, 4}, {"e", 5, 5}}), 6,
                   "X", -1, Table({{"a", 1, 1}, {"b", 2, 2}, {"c", 3, 3}, {"d", 4, 4}, {"e", 5, 5}})},
-        PlaceCase{"LastPlaceDropsTheOldLast", Table({{"a", 1, 1}, {"b", 2, 2}, {"c", 3, 3}, {"d", 4, 4}, {"e", 10, 5}}), 9,
+        WinCase{"LastPlaceDropsTheOldLast", Table({{"a", 1, 1}, {"b", 2, 2}, {"c", 3, 3}, {"d", 4, 4}, {"e", 10, 5}}), 9,
                   "E", 4, Table({{"a", 1, 1}, {"b", 2, 2}, {"c", 3, 3}, {"d", 4, 4}, {"E", 9, kToday}})},
-        PlaceCase{"BetterThanAllEqualFive", Table({{"a", 5, 1}, {"b", 5, 2}, {"c", 5, 3}, {"d", 5, 4}, {"e", 5, 5}}), 4,
+        WinCase{"BetterThanAllEqualFive", Table({{"a", 5, 1}, {"b", 5, 2}, {"c", 5, 3}, {"d", 5, 4}, {"e", 5, 5}}), 4,
                   "N", 0, Table({{"N", 4, kToday}, {"a", 5, 1}, {"b", 5, 2}, {"c", 5, 3}, {"d", 5, 4}})},
-        PlaceCase{"LeadingSpacesKept", Table({}), 1, "  A", 0, Table({{"  A", 1, kToday}})},
-        PlaceCase{"FullWidthNameStoredInCodePage932", Table({{"a", 2, 1}}), 2, "山田太", 1,
+        WinCase{"LeadingSpacesKept", Table({}), 1, "  A", 0, Table({{"  A", 1, kToday}})},
+        WinCase{"FullWidthNameStoredInCodePage932", Table({{"a", 2, 1}}), 2, "山田太", 1,
                   Table({{"a", 2, 1}, {kYamadaTa, 2, kToday}})},
-        PlaceCase{"CloseRequestIgnoredThenTheNamePlaces", Table({{"a", 2, 1}}), 3, "閉", 1,
-                  Table({{"a", 2, 1}, {"\x95\xC2", 3, kToday}}), true, FileBytes(Table({{"a", 2, 1}}))}),
-    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+        WinCase{"CloseRequestIgnoredThenTheNamePlaces", Table({{"a", 2, 1}}), 3, "閉", 1,
+                  Table({{"a", 2, 1}, {"\x95\xC2", 3, kToday}}), true, true}),
+    [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Placement, SaveFailureShowsOneMessageAndKeepsTheEntryOnScreen)
 {
@@ -253,7 +251,7 @@ TEST_F(Placement, SaveFailureShowsOneMessageAndKeepsTheEntryOnScreen)
 
     EXPECT_EQ(events, (QStringList{"message 正解です。", "dialog",
                                    "message " + mdlMain::SaveFailedMessage(RecordDat(), EISDIR), "records"}));
-    EXPECT_TRUE(SameTable(mdlMain::Ranking, Table({{"ABC", 7, kToday}})));
+    EXPECT_TRUE(SameTable(mdlMain::Ranking(), Table({{"ABC", 7, kToday}})));
     ASSERT_TRUE(frmRecord->IsVisible());
     EXPECT_EQ(frmRecord->lblName[0]->Caption(), "ABC");
     EXPECT_EQ(frmRecord->lblScore[0]->Caption(), "007回");
@@ -273,9 +271,9 @@ TEST_F(Placement, NextPlacementAsksAgainWithAFreshDialog)
     answer = "TWO";
     WinRound(8);
 
-    EXPECT_TRUE(SameTable(mdlMain::Ranking, Table({{"TWO", 8, kToday}, {"ONE", 10, kToday}})));
+    EXPECT_TRUE(SameTable(mdlMain::Ranking(), Table({{"TWO", 8, kToday}, {"ONE", 10, kToday}})));
     EXPECT_EQ(events.count("dialog"), 2);
-    EXPECT_EQ(Hex(ReadBytes(RecordDat().toStdString())), Hex(FileBytes(mdlMain::Ranking)));
+    EXPECT_EQ(Hex(ReadBytes(RecordDat().toStdString())), Hex(FileBytes(mdlMain::Ranking())));
 }
 
 TEST_F(Placement, AnotherCopysSaveKeepsItsEntriesAndTheRecordsWindowShowsThem)
@@ -289,7 +287,7 @@ TEST_F(Placement, AnotherCopysSaveKeepsItsEntriesAndTheRecordsWindowShowsThem)
 
     const RankTable merged = Table({{"a", 3, 1}, {"OTHER", 5, 3}, {"ME", 7, kToday}, {"b", 9, 2}});
     EXPECT_EQ(events, (QStringList{"message 正解です。", "dialog", "records"}));
-    EXPECT_TRUE(SameTable(mdlMain::Ranking, merged));
+    EXPECT_TRUE(SameTable(mdlMain::Ranking(), merged));
     EXPECT_EQ(Hex(ReadBytes(RecordDat().toStdString())), Hex(FileBytes(merged)));
     ASSERT_TRUE(frmRecord->IsVisible());
     EXPECT_EQ(frmRecord->lblName[1]->Caption(), "OTHER");

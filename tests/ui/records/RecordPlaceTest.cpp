@@ -1,11 +1,14 @@
 // Where the running program loads and saves its ranking, through mdlMain, for a portable and an installed copy.
 #include "core/records/RecordTestSupport.h"
 
+#include "core/records/RankingStore.h"
+#include "core/records/RecordCodec.h"
+#include "core/records/RecordFile.h"
+#include "support/WindowTest.h"
 #include "ui/platform/InstallLayout.h"
 #include "ui/platform/ProgramFolder.h"
-#include "core/records/RecordFile.h"
+#include "ui/platform/RecordFacts.h"
 #include "ui/records/mdlMain.h"
-#include "support/WindowTest.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -84,11 +87,17 @@ protected:
     // Places a round as the game window does, then starts afresh and loads, as the next run would.
     void PlaceAndRestart(const RankRecord& round)
     {
-        mdlMain::InsertRecord(round, 0);
-        mdlMain::SaveRecords();
-        saved = mdlMain::Ranking;
+        mdlMain::PlaceRecord(round, 0);
+        saved = mdlMain::Ranking();
         mdlMain::ClearRecords();
         mdlMain::LoadRecords();
+    }
+
+    // The ranking of a copy in programFolder, with Record.dat where the facts set up so far put it.
+    void UseThisCopysRanking()
+    {
+        copyStore.emplace(ChooseRecordLocation(platform::GatherRecordFacts()));
+        copyRanking.emplace(mdlMain::RankingSeam(), &*copyStore);
     }
 
     const QString programFolder = folder.filePath("games");
@@ -96,9 +105,11 @@ protected:
     EnvGuard xdg{"XDG_DATA_HOME"};
     EnvGuard home{"HOME"};
     RankTable saved{};
+    std::optional<RankingStore> copyStore;
+    std::optional<platform::Override<RankingStore*>> copyRanking;
 };
 
-struct PlaceCase {
+struct CopyCase {
     const char* name;
     bool installed;
     std::optional<const char*> xdg;  // relative to the fixture's folder unless it is "relative"
@@ -107,16 +118,16 @@ struct PlaceCase {
     bool perUserTableBefore;         // a per-user Record.dat already there
 };
 
-void PrintTo(const PlaceCase& c, std::ostream* os)
+void PrintTo(const CopyCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class RecordPlaceTable : public RecordPlace, public ::testing::WithParamInterface<PlaceCase> {};
+class RecordPlaceTable : public RecordPlace, public ::testing::WithParamInterface<CopyCase> {};
 
 TEST_P(RecordPlaceTable, LoadsSavesAndReloadsFromTheChosenFile)
 {
-    const PlaceCase& c = GetParam();
+    const CopyCase& c = GetParam();
     if (c.installed)
         MakeInstalled();
     home.Set(folder.filePath("home"));
@@ -128,16 +139,17 @@ TEST_P(RecordPlaceTable, LoadsSavesAndReloadsFromTheChosenFile)
     const RankTable old = TableWith("OLD", 4);
     const RankTable mine = TableWith("MINE", 3);
     if (c.oldTableBeside)
-        ASSERT_TRUE(SaveRecordFile(Beside(), old));
+        ASSERT_TRUE(SaveRecordFile(Beside(), EncodeRecords(old)));
     const std::string oldBytes = c.oldTableBeside ? ReadBytes(Beside()) : std::string();
     const std::string expected = At(c.expectedFile);
     if (c.perUserTableBefore) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(expected)).path()));
-        ASSERT_TRUE(SaveRecordFile(expected, mine));
+        ASSERT_TRUE(SaveRecordFile(expected, EncodeRecords(mine)));
     }
     const QStringList entriesBefore = ProgramFolderEntries();
 
-    EXPECT_EQ(mdlMain::RecordPath().toStdString(), expected);
+    UseThisCopysRanking();
+    EXPECT_EQ(mdlMain::Store().location().file, expected);
     mdlMain::LoadRecords();
     RankTable start;
     ClearTable(start);
@@ -145,13 +157,13 @@ TEST_P(RecordPlaceTable, LoadsSavesAndReloadsFromTheChosenFile)
         start = mine;
     else if (c.oldTableBeside)
         start = old; // read as the starting table, whichever file it comes from
-    EXPECT_TRUE(SameTable(mdlMain::Ranking, start));
+    EXPECT_TRUE(SameTable(mdlMain::Ranking(), start));
 
     PlaceAndRestart({"NEW", 2, 46368.0});
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
     EXPECT_EQ(saved[0].Name, "NEW");
     EXPECT_EQ(saved[1].Name, start[0].Name);
-    EXPECT_TRUE(SameTable(mdlMain::Ranking, saved)) << "the next start reads back what was saved";
+    EXPECT_TRUE(SameTable(mdlMain::Ranking(), saved)) << "the next start reads back what was saved";
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(expected)));
     if (expected != Beside()) {
         // Nothing is written beside a per-user copy: an old table there stays as it was, byte for byte.
@@ -163,14 +175,14 @@ TEST_P(RecordPlaceTable, LoadsSavesAndReloadsFromTheChosenFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordPlaceTable,
     ::testing::Values(
-        PlaceCase{"BuildTreeCopyBeside", false, "data", "games/Record.dat", false, false},
-        PlaceCase{"BuildTreeCopyKeepsItsTable", false, "data", "games/Record.dat", true, false},
-        PlaceCase{"InstalledCopyRunAsRootPerUser", true, "data", "data/quadrix/Record.dat", false, false},
-        PlaceCase{"InstalledCopyStartsFromTheOldTableBeside", true, "data", "data/quadrix/Record.dat", true, false},
-        PlaceCase{"InstalledCopyPrefersItsPerUserTable", true, "data", "data/quadrix/Record.dat", true, true},
-        PlaceCase{"XdgUnsetUsesHome", true, std::nullopt, "home/.local/share/quadrix/Record.dat", false, false},
-        PlaceCase{"XdgRelativeUsesHome", true, "relative", "home/.local/share/quadrix/Record.dat", true, false}),
-    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+        CopyCase{"BuildTreeCopyBeside", false, "data", "games/Record.dat", false, false},
+        CopyCase{"BuildTreeCopyKeepsItsTable", false, "data", "games/Record.dat", true, false},
+        CopyCase{"InstalledCopyRunAsRootPerUser", true, "data", "data/quadrix/Record.dat", false, false},
+        CopyCase{"InstalledCopyStartsFromTheOldTableBeside", true, "data", "data/quadrix/Record.dat", true, false},
+        CopyCase{"InstalledCopyPrefersItsPerUserTable", true, "data", "data/quadrix/Record.dat", true, true},
+        CopyCase{"XdgUnsetUsesHome", true, std::nullopt, "home/.local/share/quadrix/Record.dat", false, false},
+        CopyCase{"XdgRelativeUsesHome", true, "relative", "home/.local/share/quadrix/Record.dat", true, false}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordPlace, PerUserFolderThatCannotBeMadeIsReportedAndNothingIsLost)
 {
@@ -179,17 +191,18 @@ TEST_F(RecordPlace, PerUserFolderThatCannotBeMadeIsReportedAndNothingIsLost)
     WriteBytes(At("blocked"), "not a folder");
     xdg.Set(folder.filePath("blocked/data"));
     const RankTable old = TableWith("OLD", 4);
-    ASSERT_TRUE(SaveRecordFile(Beside(), old));
+    ASSERT_TRUE(SaveRecordFile(Beside(), EncodeRecords(old)));
     const std::string oldBytes = ReadBytes(Beside());
 
+    UseThisCopysRanking();
     mdlMain::LoadRecords();
     mdlMain::InsertRecord({"NEW", 2, 46368.0}, 0);
-    const RankTable placed = mdlMain::Ranking;
+    const RankTable placed = mdlMain::Ranking();
     mdlMain::SaveRecords();
 
     EXPECT_EQ(messages.texts, QStringList{mdlMain::SaveFailedMessage(folder.filePath("blocked"), ENOTDIR)});
     EXPECT_EQ(messages.texts.value(0).count('\n'), 1) << "two lines: the fixed text, then path and reason";
-    EXPECT_TRUE(SameTable(mdlMain::Ranking, placed)) << "the table on screen keeps the new entry";
+    EXPECT_TRUE(SameTable(mdlMain::Ranking(), placed)) << "the table on screen keeps the new entry";
     EXPECT_EQ(Hex(ReadBytes(Beside())), Hex(oldBytes));
     EXPECT_EQ(ReadBytes(At("blocked")), "not a folder");
     EXPECT_EQ(ProgramFolderEntries(), QStringList{"Record.dat"});

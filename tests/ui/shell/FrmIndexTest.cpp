@@ -1,4 +1,5 @@
 // Start-up and the title window: the order of each handler's steps and the end of the program.
+#include "core/records/RecordTestSupport.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/WindowModel.h"
@@ -22,12 +23,12 @@ class TitleWindow : public WindowTest {};
 
 TEST_F(TitleWindow, StartWithoutRecordFileShowsTitleWithDefaultsAndWritesNothing)
 {
-    mdlMain::Ranking[0].Score = 1; // must be reset by start-up
+    store.insert(RankRecord{"OLD", 1, 1}, 0); // must be reset by start-up
     WindowLog log;
     mdlMain::Main();
     EXPECT_EQ(log.entries, (QStringList{"Loaded frmIndex", "Shown frmIndex"}));
     EXPECT_TRUE(frmIndex->IsVisible());
-    for (const RankRecord& entry : mdlMain::Ranking) {
+    for (const RankRecord& entry : mdlMain::Ranking()) {
         EXPECT_EQ(entry.Name, "---");
         EXPECT_EQ(entry.Score, 999);
         EXPECT_EQ(entry.Date, 38047.0);
@@ -49,9 +50,9 @@ TEST_F(TitleWindow, StartReadsTheRankingFromRecordFile)
     file.close();
 
     mdlMain::Main();
-    EXPECT_EQ(mdlMain::Ranking[0].Name, "ABC");
-    EXPECT_EQ(mdlMain::Ranking[0].Score, 4);
-    EXPECT_EQ(mdlMain::Ranking[4].Score, 120);
+    EXPECT_EQ(mdlMain::Ranking()[0].Name, "ABC");
+    EXPECT_EQ(mdlMain::Ranking()[0].Score, 4);
+    EXPECT_EQ(mdlMain::Ranking()[4].Score, 120);
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
@@ -114,9 +115,11 @@ TEST_F(TitleWindow, ClosingTheTitleEndsTheProgramOnceTheHandlerHasReturned)
 
 TEST_F(TitleWindow, AfterAWonRoundTheRecordsLeadBackToAFreshTitleAndANewRound)
 {
-    mdlMain::Main();
-    for (auto& entry : mdlMain::Ranking)
+    RankTable unbeatable = recordtest::DefaultTable();
+    for (auto& entry : unbeatable)
         entry.Score = 1; // no placement
+    StartWithRanking(unbeatable);
+    mdlMain::Main();
     frmIndex->cmdStart->click();
     frmGame->round.InputNumber = {1, 2, 3, 4};
     frmGame->cmdJudg_Click();

@@ -4,7 +4,7 @@
 #include "SaveDriverTables.h"
 
 #include "core/records/RecordCodec.h"
-#include "core/records/RecordKeeper.h"
+#include "core/records/RankingStore.h"
 
 #include <cerrno>
 #include <cstring>
@@ -30,14 +30,17 @@ namespace {
 constexpr uid_t kNobody = 65534;
 const RankRecord kRound{"NEW", -5, 46000.0};
 
-// Places kRound as the game does: PlaceFor, InsertRecordInto, then the keeper's save.
-SaveResult PlaceAndSave(RecordKeeper& keeper, const std::string& path, RankTable& table, const RankRecord& round)
+// Places a round as the game does: its place, then insert and save.
+SaveResult PlaceAndSave(RankingStore& store, const RankRecord& round)
 {
-    if (const std::optional<int> place = PlaceFor(table, round.Score)) {
-        InsertRecordInto(table, round, *place);
-        keeper.notePlaced(round);
-    }
-    return keeper.save(path, table);
+    if (const std::optional<int> place = store.placeFor(round.Score))
+        store.insert(round, *place);
+    return store.save();
+}
+
+RankingStore StoreAt(const std::string& path)
+{
+    return RankingStore(RecordLocation{path, {}, {}});
 }
 
 RankTable With(RankTable t, const RankRecord& round)
@@ -128,15 +131,14 @@ std::optional<Seen> RunCopy(bool asPlayer, const std::string& path, std::string&
                 || ::setresuid(kNobody, kNobody, kNobody) != 0))
             std::_Exit(10);
         Seen seen;
-        RecordKeeper keeper;
-        RankTable table = DefaultTable();
+        RankingStore store = StoreAt(path);
         RecordFileRead probe = ReadRecordFile(path);
-        seen.outcome = static_cast<int>(keeper.load(path, table));
+        seen.outcome = static_cast<int>(store.load());
         seen.loadError = probe.error;
-        std::strcpy(seen.loadedTable, SameTable(table, DefaultTable())  ? "default"
-                                      : SameTable(table, SampleTable()) ? "sample"
-                                                                        : "other");
-        seen.saveError = PlaceAndSave(keeper, path, table, kRound).error;
+        std::strcpy(seen.loadedTable, SameTable(store.table(), DefaultTable())  ? "default"
+                                      : SameTable(store.table(), SampleTable()) ? "sample"
+                                                                                : "other");
+        seen.saveError = PlaceAndSave(store, kRound).error;
         if (::write(fds[1], &seen, sizeof seen) != static_cast<ssize_t>(sizeof seen))
             std::_Exit(11);
         std::_Exit(0);
@@ -207,22 +209,21 @@ INSTANTIATE_TEST_SUITE_P(AtStartUpAndSave, RecordFileStates, ::testing::ValuesIn
 
 // --- One copy, other copies, stale files -----------------------------------------------------------------
 
-class Keeper : public ::testing::Test {
+class Store : public ::testing::Test {
 protected:
     TempFolder folder;
     std::string path = folder / "Record.dat";
 };
 
-TEST_F(Keeper, OneCopyWritesItsOwnTableEvenAfterAnErase)
+TEST_F(Store, OneCopyWritesItsOwnTableEvenAfterAnErase)
 {
     WriteBytes(path, kSample);
-    RecordKeeper keeper;
-    RankTable table = DefaultTable();
-    ASSERT_EQ(keeper.load(path, table), LoadOutcome::Loaded);
-    ClearTable(table); // the records window's erase button
-    ASSERT_TRUE(PlaceAndSave(keeper, path, table, kRound));
-    EXPECT_TRUE(SameTable(table, With(DefaultTable(), kRound)));
-    EXPECT_EQ(ReadBytes(path), EncodeRecords(table));
+    RankingStore store = StoreAt(path);
+    ASSERT_EQ(store.load(), LoadOutcome::Loaded);
+    store.erase(); // the records window's erase button
+    ASSERT_TRUE(PlaceAndSave(store, kRound));
+    EXPECT_TRUE(SameTable(store.table(), With(DefaultTable(), kRound)));
+    EXPECT_EQ(ReadBytes(path), EncodeRecords(store.table()));
 }
 
 struct RewriteCase {
@@ -251,7 +252,8 @@ RankTable SameSizeTable()
 }
 
 const RewriteCase kRewrites[] = {
-    {"AnotherCopySaved", [](const std::string& p) { ASSERT_TRUE(SaveRecordFile(p, OtherTable())); }, OtherTable()},
+    {"AnotherCopySaved", [](const std::string& p) { ASSERT_TRUE(SaveRecordFile(p, EncodeRecords(OtherTable()))); },
+        OtherTable()},
     {"SameSizeSameSecondInPlace",
         [](const std::string& p) {
             struct stat st {};
@@ -265,60 +267,56 @@ const RewriteCase kRewrites[] = {
         [](const std::string& p) { WriteBytes(p, EncodeRecords(OtherTable())); }, OtherTable()},
 };
 
-class KeeperRewrites : public Keeper, public ::testing::WithParamInterface<RewriteCase> {};
+class StoreRewrites : public Store, public ::testing::WithParamInterface<RewriteCase> {};
 
-TEST_P(KeeperRewrites, RoundGoesIntoTheOtherCopysTable)
+TEST_P(StoreRewrites, RoundGoesIntoTheOtherCopysTable)
 {
     const RewriteCase& c = GetParam();
     if (std::string(c.label) != "CreatedWhereThereWasNone")
         WriteBytes(path, kSample);
-    RecordKeeper keeper;
-    RankTable table = DefaultTable();
-    keeper.load(path, table);
+    RankingStore store = StoreAt(path);
+    store.load();
     c.rewrite(path);
 
-    ASSERT_TRUE(PlaceAndSave(keeper, path, table, kRound));
-    EXPECT_TRUE(SameTable(table, With(c.other, kRound))) << "the table shown is the merged one";
+    ASSERT_TRUE(PlaceAndSave(store, kRound));
+    EXPECT_TRUE(SameTable(store.table(), With(c.other, kRound))) << "the table shown is the merged one";
     EXPECT_EQ(ReadBytes(path), EncodeRecords(With(c.other, kRound)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeeperRewrites, ::testing::ValuesIn(kRewrites),
+INSTANTIATE_TEST_SUITE_P(Cases, StoreRewrites, ::testing::ValuesIn(kRewrites),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(Keeper, RoundThatNoLongerPlacesLeavesTheOtherTable)
+TEST_F(Store, RoundThatNoLongerPlacesLeavesTheOtherTable)
 {
-    RecordKeeper keeper;
-    RankTable table = DefaultTable();
-    keeper.load(path, table);
+    RankingStore store = StoreAt(path);
+    store.load();
     RankTable better;
     for (int p = 0; p < RankCount; ++p)
         better[p] = RankRecord{"B" + std::to_string(p), static_cast<std::int16_t>(-100 + p), 45000.0};
-    ASSERT_TRUE(SaveRecordFile(path, better));
-    ASSERT_TRUE(PlaceAndSave(keeper, path, table, kRound));
-    EXPECT_TRUE(SameTable(table, better));
+    ASSERT_TRUE(SaveRecordFile(path, EncodeRecords(better)));
+    ASSERT_TRUE(PlaceAndSave(store, kRound));
+    EXPECT_TRUE(SameTable(store.table(), better));
 }
 
-TEST_F(Keeper, StaleTemporariesOfThePlayerGoOthersStay)
+TEST_F(Store, StaleTemporariesOfThePlayerGoOthersStay)
 {
     WriteBytes(path, kSample);
     WriteBytes(folder / "Record.dat.tmp-a1B2c3", "killed save");
-    WriteBytes(folder / "Record.dat.tmp-1234-7", "killed save of an older version");
     WriteBytes(folder / "Record.dat.tmp-zzzzzz", "another user's");
     ASSERT_EQ(::chown((folder / "Record.dat.tmp-zzzzzz").c_str(), kNobody, kNobody), 0);
     WriteBytes(folder / "Record.dat.tmp-keep.me", "not of the pattern");
     WriteBytes(folder / "Other.dat.tmp-a1B2c3", "another file's");
     ASSERT_EQ(::symlink("Record.dat", (folder / "Record.dat.tmp-LINK00").c_str()), 0);
 
-    RecordKeeper keeper;
-    RankTable table = DefaultTable();
-    keeper.load(path, table);
-    ASSERT_TRUE(PlaceAndSave(keeper, path, table, kRound));
+    RankingStore store = StoreAt(path);
+    store.load();
+    ASSERT_TRUE(PlaceAndSave(store, kRound));
     EXPECT_EQ(Listing(folder.path()), (std::vector<std::string>{"Other.dat.tmp-a1B2c3", "Record.dat",
                                           "Record.dat.tmp-LINK00", "Record.dat.tmp-keep.me",
                                           "Record.dat.tmp-zzzzzz"}));
 }
 
-TEST_F(Keeper, PlantedTemporaryNamesDoNotStopTheSave)
+TEST_F(Store, PlantedTemporaryNamesDoNotStopTheSave)
 {
     // Another user who can write the folder plants every name a process-id-and-counter scheme would use.
     for (int n = 0; n < 100; ++n) {
@@ -326,10 +324,9 @@ TEST_F(Keeper, PlantedTemporaryNamesDoNotStopTheSave)
         WriteBytes(planted, "");
         ASSERT_EQ(::chown(planted.c_str(), kNobody, kNobody), 0);
     }
-    RecordKeeper keeper;
-    RankTable table = DefaultTable();
-    keeper.load(path, table);
-    EXPECT_TRUE(PlaceAndSave(keeper, path, table, kRound));
+    RankingStore store = StoreAt(path);
+    store.load();
+    EXPECT_TRUE(PlaceAndSave(store, kRound));
     EXPECT_EQ(ReadBytes(path), EncodeRecords(With(DefaultTable(), kRound)));
 }
 
@@ -366,7 +363,7 @@ int RunProgram(const std::vector<std::string>& args, std::string* output = nullp
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(Keeper, KilledSavesLeaveTheOldOrTheNewTableAndNoTemporaryFile)
+TEST_F(Store, KilledSavesLeaveTheOldOrTheNewTableAndNoTemporaryFile)
 {
     // The driver SIGKILLs its saving children at random moments and checks the file after each kill: it loads
     // and equals the table before or the table being saved; after one more save no temporary file is left.
@@ -378,7 +375,7 @@ TEST_F(Keeper, KilledSavesLeaveTheOldOrTheNewTableAndNoTemporaryFile)
     RecordProperty("figures", figures);
 }
 
-TEST_F(Keeper, TwoCopiesPlacingRoundsLoseNoEntry)
+TEST_F(Store, TwoCopiesPlacingRoundsLoseNoEntry)
 {
     constexpr int kRounds = 150;
     for (unsigned seed = 1; seed <= 3; ++seed) {
@@ -402,9 +399,9 @@ TEST_F(Keeper, TwoCopiesPlacingRoundsLoseNoEntry)
         std::sort(all.begin(), all.end(), [](const RankRecord& x, const RankRecord& y) { return x.Score < y.Score; });
         RankTable expected;
         std::copy_n(all.begin(), RankCount, expected.begin());
-        RankTable table = DefaultTable();
-        ASSERT_EQ(LoadRecordFile(path, table), LoadOutcome::Loaded);
-        EXPECT_TRUE(SameTable(table, expected)) << "seed " << seed;
+        RankingStore reader = StoreAt(path);
+        ASSERT_EQ(reader.load(), LoadOutcome::Loaded);
+        EXPECT_TRUE(SameTable(reader.table(), expected)) << "seed " << seed;
         EXPECT_EQ(Listing(folder.path()), std::vector<std::string>{"Record.dat"});
     }
 }
