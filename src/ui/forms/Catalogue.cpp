@@ -49,13 +49,13 @@ WindowLayout MakeTitleWindow()
             Shape({0, 0, 5895, 3375}, QColor(0, 255, 255), 4),
             {.name = u"Label1"_s, .text = u"QUADRIX"_s, .rect = {1140, 240, 3405, 720}, .font = Gothic(36), .tabIndex = 0},
             {.name = u"cmdStart"_s, .kind = ControlKind::CommandButton, .text = u"START!!"_s,
-             .rect = {1560, 1200, 2535, 435}, .tabIndex = 1},
+             .rect = {1560, 1200, 2535, 435}, .tabIndex = 1, .accessibleDescription = u"ゲームを始めます"_s},
             {.name = u"Label2"_s, .text = maker::TitleNotice, .rect = {3960, 2820, 1485, 180}, .flags = Transparent,
              .tabIndex = 2},
             {.name = u"cmdRecord"_s, .kind = ControlKind::CommandButton, .text = u"成績"_s,
-             .rect = {1560, 1740, 2535, 435}, .tabIndex = 3},
+             .rect = {1560, 1740, 2535, 435}, .tabIndex = 3, .accessibleDescription = u"成績を表示します"_s},
             {.name = u"cmdVersion"_s, .kind = ControlKind::CommandButton, .text = u"バージョン情報"_s,
-             .rect = {1560, 2280, 2535, 435}, .tabIndex = 4},
+             .rect = {1560, 2280, 2535, 435}, .tabIndex = 4, .accessibleDescription = u"バージョン情報を表示します"_s},
         },
     };
 }
@@ -72,13 +72,17 @@ WindowLayout MakeGameWindow()
     w.controls.push_back(Shape({0, 0, 5235, 2355}, QColor(255, 255, 0), 4));
     for (int i = 0; i < Round::Positions; ++i)
         w.controls.push_back({.name = u"lblNumber"_s, .index = i, .text = u"0"_s, .rect = {420 + 1140 * i, 240, 735, 1395},
-                              .font = Gothic(72), .flags = Transparent | AppearanceA | HalfWidthDigits, .tabIndex = i});
+                              .font = Gothic(72), .flags = Transparent | AppearanceA | HalfWidthDigits, .tabIndex = i,
+                              .accessibleDescription = u"%1桁目"_s.arg(i + 1)});
     w.controls.push_back({.name = u"cmdJudg"_s, .kind = ControlKind::CommandButton, .text = u"判定"_s,
-                          .rect = {3060, 1860, 1935, 375}, .flags = DefaultButton, .tabIndex = Round::Positions});
+                          .rect = {3060, 1860, 1935, 375}, .flags = DefaultButton, .tabIndex = Round::Positions,
+                          .accessibleDescription = u"入力した数字を判定します"_s});
     w.controls.push_back({.name = u"lblResult"_s, .text = u"H  :B "_s, .rect = {300, 1800, 1395, 435}, .font = Gothic(20.25),
-                          .flags = Transparent | AppearanceA, .tabIndex = Round::Positions + 1});
+                          .flags = Transparent | AppearanceA, .tabIndex = Round::Positions + 1,
+                          .accessibleDescription = u"判定結果"_s});
     w.controls.push_back({.name = u"lblCount"_s, .text = u"現在　回目"_s, .rect = {1800, 2040, 840, 180},
-                          .flags = Transparent | AutoSize, .tabIndex = Round::Positions + 2});
+                          .flags = Transparent | AutoSize, .tabIndex = Round::Positions + 2,
+                          .accessibleDescription = u"判定回数"_s});
     w.controls.push_back({.name = u"tmrCursor"_s, .kind = ControlKind::Timer});
     for (int i = 0; i < Round::Positions; ++i)
         w.controls.push_back({.name = u"linCursor"_s, .index = i, .kind = ControlKind::Line,
@@ -101,21 +105,25 @@ WindowLayout MakeRecordWindow()
     const unsigned rowFlags = Transparent | AutoSize | HalfWidthDigits;
     for (int i = 0; i < RankCount; ++i) {
         const int top = 120 + 600 * i;
+        const QString place = u"%1位"_s.arg(i + 1);
         w.controls.push_back({.name = u"Label1"_s, .index = i, .text = QString::number(i + 1), .rect = {180, top, 270, 525},
-                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = placeTabs[i]});
+                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = placeTabs[i],
+                              .accessibleDescription = u"順位"_s});
         // Names are drawn at full width where they fit, and never past the start of the row's count.
         w.controls.push_back({.name = u"lblName"_s, .index = i, .text = u"###"_s, .rect = {660, top, 810, 525},
                               .font = Gothic(26.25), .flags = Transparent | AutoSize, .tabIndex = nameTabs[i],
-                              .fitWidthTwips = 1620 - 660});
+                              .fitWidthTwips = 1620 - 660, .accessibleDescription = place + u"の名前"_s});
         w.controls.push_back({.name = u"lblScore"_s, .index = i, .text = u"###回"_s, .rect = {1620, top, 1335, 525},
-                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 11 + i});
+                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 11 + i,
+                              .accessibleDescription = place + u"の回数"_s});
         w.controls.push_back({.name = u"lblDate"_s, .index = i, .text = u"##/##/##"_s, .rect = {3060, top, 2160, 525},
-                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 16 + i});
+                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 16 + i,
+                              .accessibleDescription = place + u"の日付"_s});
     }
     w.controls.push_back({.name = u"cmdClose"_s, .kind = ControlKind::CommandButton, .text = u"閉じる"_s,
-                          .rect = {4140, 3300, 1695, 315}, .tabIndex = 0});
+                          .rect = {4140, 3300, 1695, 315}, .tabIndex = 0, .accessibleDescription = u"タイトルに戻ります"_s});
     w.controls.push_back({.name = u"cmdErase"_s, .kind = ControlKind::CommandButton, .text = u"成績初期化"_s,
-                          .rect = {2220, 3300, 1635, 315}, .tabIndex = 21});
+                          .rect = {2220, 3300, 1635, 315}, .tabIndex = 21, .accessibleDescription = u"成績をすべて消します"_s});
     return w;
 }
 
@@ -135,9 +143,9 @@ WindowLayout MakeNameDialog()
              .text = u"おめでとうございます。ランクインする事ができました。名前を入力してください。（3文字以内）"_s,
              .rect = {240, 180, 4215, 435}, .flags = AppearanceA | WordWrap, .tabIndex = 0},
             {.name = u"txtName"_s, .kind = ControlKind::TextBox, .rect = {1500, 720, 1695, 795}, .font = Gothic(36),
-             .tabIndex = 1, .maxLength = NameLength},
+             .tabIndex = 1, .maxLength = NameLength, .accessibleName = u"名前（3文字以内）"_s},
             {.name = u"cmdOK"_s, .kind = ControlKind::CommandButton, .text = u"OK"_s, .rect = {1260, 1740, 2355, 435},
-             .flags = DefaultButton, .tabIndex = 2},
+             .flags = DefaultButton, .tabIndex = 2, .accessibleDescription = u"名前を決定します"_s},
         },
     };
 }
@@ -160,9 +168,11 @@ WindowLayout MakeAboutWindow()
              .flags = AutoSize, .tabIndex = 2},
             {.name = u"Label4"_s, .text = maker::AboutNotice, .rect = {2820, 2280, 2895, 195}, .tabIndex = 3},
             {.name = u"lblMail"_s, .text = u"Shigi Lab（%1）"_s.arg(maker::MailAddress), .rect = {240, 1620, 3870, 240},
-             .font = Gothic(9, true), .flags = UpArrowCursor, .tabIndex = 4},
+             .font = Gothic(9, true), .flags = UpArrowCursor, .tabIndex = 4, .accessibleDescription = u"メールを送ります"_s,
+             .link = true},
             {.name = u"lblHtml"_s, .text = u"URL　%1"_s.arg(maker::WebAddress), .rect = {240, 1920, 2850, 180},
-             .font = Gothic(9, true), .flags = AutoSize | UpArrowCursor, .tabIndex = 5},
+             .font = Gothic(9, true), .flags = AutoSize | UpArrowCursor, .tabIndex = 5,
+             .accessibleDescription = u"ホームページを開きます"_s, .link = true},
         },
     };
 }

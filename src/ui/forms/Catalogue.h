@@ -63,6 +63,12 @@ struct ControlLayout {
     // Labels: the text is drawn within this many twips from the label's left edge, condensed as far as
     // it needs and then cut (0: drawn as it comes).
     int fitWidthTwips = 0;
+    // What a screen reader is told: the name (empty: the control's own text, a button's caption or a label's
+    // text) and what the control is for. Internal names are never handed on.
+    QString accessibleName;
+    QString accessibleDescription;
+    // A label that acts as a link: reached with Tab, pressed with Enter or Space.
+    bool link = false;
 
     // "lblNumber(2)" for array members, else the plain name.
     QString key() const;

@@ -105,7 +105,6 @@ void Form::Unload()
     if (!window_)
         return;
     FormWindow* window = window_;
-    ControlsDestroyed();
     window_ = nullptr;
     // Nothing of the old window may fire any more, although the widget itself is deleted only once the
     // handler that unloaded it (possibly one of its own controls' handlers) has returned.

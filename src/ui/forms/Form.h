@@ -40,10 +40,9 @@ public:
     void Unload();
 
 protected:
-    // Find the controls in the fresh window and connect the handlers.
+    // Find the controls in the fresh window and connect the handlers. Pointers kept to them are QPointers:
+    // they turn null once an unloaded window has been disposed of.
     virtual void ControlsCreated(FormWindow& window) = 0;
-    // The controls are about to go: drop every pointer to them.
-    virtual void ControlsDestroyed() = 0;
     virtual void Form_Load() {}
 
 private:

@@ -135,12 +135,10 @@ void FormWindow::CreateControl(const ControlLayout& c)
     created->setObjectName(c.key());
     if (auto* widget = qobject_cast<QWidget*>(created)) {
         // Screen readers hear what a control is for, never its object name.
-        if (const AccessibleText* text = AccessibleTextFor(entry_.name, c.key())) {
-            widget->setAccessibleName(text->name);
-            widget->setAccessibleDescription(text->description);
-            if (auto* label = qobject_cast<Label*>(widget))
-                label->SetLink(text->link);
-        }
+        widget->setAccessibleName(c.accessibleName);
+        widget->setAccessibleDescription(c.accessibleDescription);
+        if (auto* label = qobject_cast<Label*>(widget))
+            label->SetLink(c.link);
         if (entry_.keyPreview)
             widget->installEventFilter(this);
     }

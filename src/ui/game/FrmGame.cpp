@@ -51,15 +51,6 @@ void FrmGame::ControlsCreated(forms::FormWindow& window)
     });
 }
 
-void FrmGame::ControlsDestroyed()
-{
-    lblNumber = {};
-    linCursor = {};
-    lblResult = lblCount = nullptr;
-    cmdJudg = nullptr;
-    tmrCursor = nullptr;
-}
-
 void FrmGame::Form_Load()
 {
     tmrCursor->start(kBlinkMs);
@@ -104,7 +95,7 @@ void FrmGame::lblNumber_MouseDown(int Index, Qt::MouseButton Button)
 
 void FrmGame::tmrCursor_Timer()
 {
-    for (auto* line : linCursor)
+    for (const auto& line : linCursor)
         line->setVisible(false);
     BlinkOn = !BlinkOn;
     if (BlinkOn)

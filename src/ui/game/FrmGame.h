@@ -5,6 +5,8 @@
 #include "core/game/Round.h"
 #include "core/records/RankRecord.h"
 
+#include <QPointer>
+
 #include <array>
 
 class QPushButton;
@@ -43,16 +45,15 @@ public:
     bool BlinkOn = false;
 
     // Controls, present while loaded.
-    std::array<forms::Label*, Round::Positions> lblNumber{};
-    std::array<forms::LineControl*, Round::Positions> linCursor{};
-    forms::Label* lblResult = nullptr;
-    forms::Label* lblCount = nullptr;
-    QPushButton* cmdJudg = nullptr;
-    QTimer* tmrCursor = nullptr;
+    std::array<QPointer<forms::Label>, Round::Positions> lblNumber;
+    std::array<QPointer<forms::LineControl>, Round::Positions> linCursor;
+    QPointer<forms::Label> lblResult;
+    QPointer<forms::Label> lblCount;
+    QPointer<QPushButton> cmdJudg;
+    QPointer<QTimer> tmrCursor;
 
 protected:
     void ControlsCreated(forms::FormWindow& window) override;
-    void ControlsDestroyed() override;
     void Form_Load() override;
 
 private:

@@ -50,14 +50,6 @@ void FrmRecord::ControlsCreated(forms::FormWindow& window)
     });
 }
 
-void FrmRecord::ControlsDestroyed()
-{
-    lblName = {};
-    lblScore = {};
-    lblDate = {};
-    cmdErase = cmdClose = nullptr;
-}
-
 void FrmRecord::Form_Load()
 {
     FreshRank();

@@ -4,6 +4,8 @@
 #include "ui/forms/Form.h"
 #include "core/records/RankRecord.h"
 
+#include <QPointer>
+
 #include <array>
 
 class QPushButton;
@@ -24,15 +26,14 @@ public:
     // The five places as the screen reader says them, one line each: place, name, attempts, date.
     QStringList RankingSpeech() const;
 
-    std::array<forms::Label*, RankCount> lblName{};
-    std::array<forms::Label*, RankCount> lblScore{};
-    std::array<forms::Label*, RankCount> lblDate{};
-    QPushButton* cmdErase = nullptr;
-    QPushButton* cmdClose = nullptr;
+    std::array<QPointer<forms::Label>, RankCount> lblName;
+    std::array<QPointer<forms::Label>, RankCount> lblScore;
+    std::array<QPointer<forms::Label>, RankCount> lblDate;
+    QPointer<QPushButton> cmdErase;
+    QPointer<QPushButton> cmdClose;
 
 protected:
     void ControlsCreated(forms::FormWindow& window) override;
-    void ControlsDestroyed() override;
     void Form_Load() override;
 
 private:

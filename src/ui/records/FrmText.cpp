@@ -48,12 +48,6 @@ void FrmText::ControlsCreated(forms::FormWindow& window)
     connect(cmdOK, &QPushButton::clicked, this, &FrmText::cmdOK_Click);
 }
 
-void FrmText::ControlsDestroyed()
-{
-    txtName = nullptr;
-    cmdOK = nullptr;
-}
-
 void FrmText::cmdOK_Click()
 {
     const QString text = txtName->text();

@@ -3,6 +3,8 @@
 
 #include "ui/forms/Form.h"
 
+#include <QPointer>
+
 class QLineEdit;
 class QPushButton;
 
@@ -16,12 +18,11 @@ public:
     // The accepted name; empty whenever the dialog has just been loaded.
     QString Tag;
 
-    QLineEdit* txtName = nullptr;
-    QPushButton* cmdOK = nullptr;
+    QPointer<QLineEdit> txtName;
+    QPointer<QPushButton> cmdOK;
 
 protected:
     void ControlsCreated(forms::FormWindow& window) override;
-    void ControlsDestroyed() override;
 };
 
 extern forms::FormInstance<FrmText> frmText;

@@ -25,11 +25,6 @@ void FrmIndex::ControlsCreated(forms::FormWindow& window)
     connect(cmdVersion, &QPushButton::clicked, this, &FrmIndex::cmdVersion_Click);
 }
 
-void FrmIndex::ControlsDestroyed()
-{
-    cmdStart = cmdRecord = cmdVersion = nullptr;
-}
-
 void FrmIndex::cmdStart_Click()
 {
     // The game window comes up before this one goes, so a window is loaded throughout.

@@ -3,6 +3,8 @@
 
 #include "ui/forms/Form.h"
 
+#include <QPointer>
+
 class QPushButton;
 
 class FrmIndex : public forms::Form {
@@ -14,13 +16,12 @@ public:
     void cmdRecord_Click();
     void cmdVersion_Click();
 
-    QPushButton* cmdStart = nullptr;
-    QPushButton* cmdRecord = nullptr;
-    QPushButton* cmdVersion = nullptr;
+    QPointer<QPushButton> cmdStart;
+    QPointer<QPushButton> cmdRecord;
+    QPointer<QPushButton> cmdVersion;
 
 protected:
     void ControlsCreated(forms::FormWindow& window) override;
-    void ControlsDestroyed() override;
 };
 
 extern forms::FormInstance<FrmIndex> frmIndex;

@@ -37,11 +37,6 @@ void FrmVersion::ControlsCreated(forms::FormWindow& window)
     connect(lblMail, &forms::Label::clicked, this, &FrmVersion::lblMail_Click);
 }
 
-void FrmVersion::ControlsDestroyed()
-{
-    lblHtml = lblMail = nullptr;
-}
-
 void FrmVersion::FormatColor()
 {
     lblHtml->SetForeColor(NormalColor);

@@ -4,6 +4,7 @@
 #include "ui/forms/Form.h"
 
 #include <QColor>
+#include <QPointer>
 
 namespace forms {
 class Label;
@@ -21,15 +22,14 @@ public:
     void lblHtml_Click();
     void lblMail_Click();
 
-    forms::Label* lblHtml = nullptr;
-    forms::Label* lblMail = nullptr;
+    QPointer<forms::Label> lblHtml;
+    QPointer<forms::Label> lblMail;
 
     static inline const QColor NormalColor{0, 0, 0};
     static inline const QColor HighlightColor{0, 0, 255};
 
 protected:
     void ControlsCreated(forms::FormWindow& window) override;
-    void ControlsDestroyed() override;
 };
 
 extern forms::FormInstance<FrmVersion> frmVersion;

@@ -40,8 +40,8 @@ public:
     int loads = 0;     // a member of the object: survives unloads
     int ticks = 0;
     QString textSeenAtLoad;
-    forms::Label* lblText = nullptr;
-    QTimer* tmrTick = nullptr;
+    QPointer<forms::Label> lblText;
+    QPointer<QTimer> tmrTick;
 
 protected:
     void ControlsCreated(forms::FormWindow& window) override
@@ -49,11 +49,6 @@ protected:
         lblText = window.get<forms::Label>(QStringLiteral("lblText"));
         tmrTick = window.get<QTimer>(QStringLiteral("tmrTick"));
         connect(tmrTick, &QTimer::timeout, this, [this] { ++ticks; });
-    }
-    void ControlsDestroyed() override
-    {
-        lblText = nullptr;
-        tmrTick = nullptr;
     }
     void Form_Load() override
     {
@@ -79,9 +74,9 @@ TEST_F(WindowModel, LoadCreatesControlsAfreshAndKeepsTheObjectsMembers)
 
     first.Unload();
     EXPECT_FALSE(first.IsLoaded());
-    EXPECT_EQ(first.lblText, nullptr);
     ReturnToEventLoop();
     EXPECT_TRUE(oldWindow.isNull());
+    EXPECT_EQ(first.lblText, nullptr) << "the window's controls went with it";
 
     first.Show();
     EXPECT_TRUE(first.IsVisible());

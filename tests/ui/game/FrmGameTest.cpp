@@ -31,7 +31,7 @@ protected:
     QString Digits() const
     {
         QString s;
-        for (auto* label : frmGame->lblNumber)
+        for (const auto& label : frmGame->lblNumber)
             s += label->Caption();
         return s;
     }
@@ -174,7 +174,7 @@ TEST_F(GameWindow, MouseButtonsOnDigits)
 TEST_F(GameWindow, BlinkShowsOnlyTheCurrentMarkAndTakesTheFocus)
 {
     // Created with every mark visible, until the first tick.
-    for (auto* line : frmGame->linCursor)
+    for (const auto& line : frmGame->linCursor)
         EXPECT_TRUE(line->isVisibleTo(frmGame->window()));
     SetInput(1, 2, 3, 4, 2);
     frmGame->cmdJudg->clearFocus();
@@ -187,7 +187,7 @@ TEST_F(GameWindow, BlinkShowsOnlyTheCurrentMarkAndTakesTheFocus)
     frmGame->Form_KeyDown(vk::Right, 0);
     EXPECT_TRUE(frmGame->linCursor[2]->isVisibleTo(frmGame->window()));
     frmGame->tmrCursor_Timer();
-    for (auto* line : frmGame->linCursor)
+    for (const auto& line : frmGame->linCursor)
         EXPECT_FALSE(line->isVisibleTo(frmGame->window()));
     frmGame->tmrCursor_Timer();
     for (int i = 0; i < 4; ++i)
