@@ -18,7 +18,7 @@ private:
     {
         static const char* const names[] = {"Loaded", "Shown", "Hidden", "Unloaded"};
         entries << QStringLiteral("%1 %2").arg(names[static_cast<int>(event)], form->entry().name);
-        loadedCounts << forms::WindowModel::LoadedCount();
+        loadedCounts << forms::WindowModel::loadedCount();
     }
 
     platform::Override<forms::WindowModel::Observer> observer_{

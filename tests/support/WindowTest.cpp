@@ -18,7 +18,7 @@ void FakeMessages::Show(const QString& text)
         onShow(text);
 }
 
-double ScriptedRandom::Next()
+double ScriptedRandom::next()
 {
     if (values_.empty()) // past the script: step through the digits, so a draw always ends
         return (fallback_++ % 10) / 10.0 + 0.05;

@@ -30,12 +30,12 @@ public:
     std::function<void(const QString&)> onShow;
 };
 
-// Draws the given values in order, then 0, 1, 2, ... as digits; Reseed counts calls.
+// Draws the given values in order, then 0, 1, 2, ... as digits; reseed() counts calls.
 class ScriptedRandom final : public RandomSource {
 public:
     explicit ScriptedRandom(std::deque<double> values) : values_(std::move(values)) {}
-    void Reseed() override { ++reseeds; }
-    double Next() override;
+    void reseed() override { ++reseeds; }
+    double next() override;
     int reseeds = 0;
 
 private:

@@ -5,14 +5,14 @@
 
 #include <cstdio>
 
-Round::Score ScoreGuess(const Round::Digits& guess, const Round::Digits& code)
+Round::HitsAndBlows HitsAndBlowsOf(const Round::Digits& guess, const Round::Digits& code)
 {
-    Round::Score score;
+    Round::HitsAndBlows counted;
     for (int j = 0; j < Round::Positions; ++j)
         for (int k = 0; k < Round::Positions; ++k)
             if (guess[j] == code[k])
-                ++(j == k ? score.hits : score.blows);
-    return score;
+                ++(j == k ? counted.hits : counted.blows);
+    return counted;
 }
 
 bool RepeatsDigit(const Round::Digits& guess)
@@ -31,14 +31,14 @@ Round::Judged Judge(const Round::Digits& guess, const Round::Digits& code, std::
     if (RepeatsDigit(guess))
         return result;
 
-    const Round::Score score = ScoreGuess(guess, code);
+    const Round::HitsAndBlows counted = HitsAndBlowsOf(guess, code);
     result.outcome = Round::Outcome::Scored;
-    result.hits = score.hits;
-    result.blows = score.blows;
+    result.hits = counted.hits;
+    result.blows = counted.blows;
     char text[16];
-    const int length = std::snprintf(text, sizeof text, "H%d :B%d", score.hits, score.blows);
+    const int length = std::snprintf(text, sizeof text, "H%d :B%d", counted.hits, counted.blows);
     result.text.assign(text, static_cast<std::size_t>(length));
-    result.wins = score.hits == Round::Positions;
+    result.wins = counted.hits == Round::Positions;
     if (attempts < Round::MaxAttempts)
         ++result.attempts;
     return result;
@@ -46,10 +46,10 @@ Round::Judged Judge(const Round::Digits& guess, const Round::Digits& code, std::
 
 void Round::MakeNumber(RandomSource& random)
 {
-    random.Reseed();
+    random.reseed();
     int i = 0;
     while (i < Positions) {
-        AnswerNumber[i] = static_cast<int>(random.Next() * 10.0);
+        AnswerNumber[i] = static_cast<int>(random.next() * 10.0);
         for (int k = 0; k < i; ++k) {
             if (AnswerNumber[i] == AnswerNumber[k]) {
                 i = 0; // the increment below resumes the draw at position 1
@@ -80,15 +80,15 @@ void Round::DigitSet(int digit)
 
 void Round::CursorLeft()
 {
-    setCursor(CursorPos == 0 ? Positions - 1 : CursorPos - 1);
+    SetCursor(CursorPos == 0 ? Positions - 1 : CursorPos - 1);
 }
 
 void Round::CursorRight()
 {
-    setCursor(CursorPos == Positions - 1 ? 0 : CursorPos + 1);
+    SetCursor(CursorPos == Positions - 1 ? 0 : CursorPos + 1);
 }
 
-void Round::setCursor(int index)
+void Round::SetCursor(int index)
 {
     if (index >= 0 && index < Positions)
         CursorPos = index;

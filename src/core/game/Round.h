@@ -13,11 +13,11 @@ class RandomSource;
 class Round {
 public:
     static constexpr int Positions = 4;
-    // The attempt count is stored as a 16-bit score, so it stops here instead of overflowing.
+    // The attempt count is kept in the ranking's 16-bit Score, so it stops here instead of overflowing.
     static constexpr std::int16_t MaxAttempts = std::numeric_limits<std::int16_t>::max();
     using Digits = std::array<int, Positions>; // each 0..9
 
-    struct Score {
+    struct HitsAndBlows {
         int hits = 0;  // right digit in the right position
         int blows = 0; // right digit in another position
     };
@@ -41,7 +41,7 @@ public:
     void DigitSet(int digit);
     void CursorLeft();
     void CursorRight();
-    void setCursor(int index);
+    void SetCursor(int index);
     // The edit a key asked for (see KeyActionFor).
     void Apply(const KeyAction& key);
 
@@ -55,7 +55,7 @@ public:
 
 // Hits and blows of a guess against a code. Both are taken as they are: a digit repeated in the guess
 // counts once for each occurrence.
-Round::Score ScoreGuess(const Round::Digits& guess, const Round::Digits& code);
+Round::HitsAndBlows HitsAndBlowsOf(const Round::Digits& guess, const Round::Digits& code);
 
 // Whether any digit occurs more than once in the guess.
 bool RepeatsDigit(const Round::Digits& guess);

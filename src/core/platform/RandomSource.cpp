@@ -11,19 +11,19 @@ double UnitInterval(std::mt19937_64& generator)
 }
 } // namespace
 
-void ClockSeededRandom::Reseed()
+void ClockSeededRandom::reseed()
 {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     std::seed_seq seq{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32)};
     generator_.seed(seq);
 }
 
-double ClockSeededRandom::Next()
+double ClockSeededRandom::next()
 {
     return UnitInterval(generator_);
 }
 
-double SeededRandom::Next()
+double SeededRandom::next()
 {
     return UnitInterval(generator_);
 }

@@ -8,26 +8,26 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
     // Starts a fresh sequence; the real source takes its seed from a high-resolution clock.
-    virtual void Reseed() = 0;
+    virtual void reseed() = 0;
     // Next draw, uniform in [0, 1).
-    virtual double Next() = 0;
+    virtual double next() = 0;
 };
 
 class ClockSeededRandom final : public RandomSource {
 public:
-    void Reseed() override;
-    double Next() override;
+    void reseed() override;
+    double next() override;
 
 private:
     std::mt19937_64 generator_;
 };
 
-// A source with a fixed seed that Reseed leaves alone, so a long series of rounds stays reproducible.
+// A source with a fixed seed that reseed() leaves alone, so a long series of rounds stays reproducible.
 class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(std::uint64_t seed) : generator_(seed) {}
-    void Reseed() override {}
-    double Next() override;
+    void reseed() override {}
+    double next() override;
 
 private:
     std::mt19937_64 generator_;

@@ -21,26 +21,26 @@ public:
 
     Label* label() const { return static_cast<Label*>(widget()); }
 
-    QAccessible::Role role() const override { return label()->IsLink() ? QAccessible::Link : QAccessible::StaticText; }
+    QAccessible::Role role() const override { return label()->isLink() ? QAccessible::Link : QAccessible::StaticText; }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && label()->accessibleName().isEmpty())
-            return label()->Caption();
+            return label()->caption();
         return QAccessibleWidget::text(t);
     }
 
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (label()->IsLink())
+        if (label()->isLink())
             names.prepend(pressAction());
         return names;
     }
 
     void doAction(const QString& action) override
     {
-        if (action == pressAction() && label()->IsLink())
+        if (action == pressAction() && label()->isLink())
             emit label()->clicked();
         else
             QAccessibleWidget::doAction(action);

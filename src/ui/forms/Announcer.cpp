@@ -13,7 +13,7 @@ Announcer::Announcer(QWidget* window)
     hide();
 }
 
-void Announcer::Announce(const QString& text)
+void Announcer::announce(const QString& text)
 {
     setAccessibleName(text);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);

@@ -15,7 +15,7 @@ class Announcer : public QWidget {
 public:
     explicit Announcer(QWidget* window);
 
-    void Announce(const QString& text);
+    void announce(const QString& text);
 
 signals:
     // Every announcement, for whoever wants to check what was said.

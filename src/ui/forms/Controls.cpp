@@ -49,7 +49,7 @@ Label::Label(const ControlLayout& entry, QWidget* parent)
     if (entry.font.face != FontFace::Default || entry.font.underline || entry.font.bold || entry.font.italic)
         setFont(MakeFont(entry.font));
     if (entry.flags & HalfWidthDigits)
-        NarrowDigits();
+        narrowDigits();
     if (!(entry.flags & Transparent)) {
         // Opaque in the default background colour, whatever colour the window has.
         const QColor standard = QApplication::palette().color(QPalette::Window);
@@ -69,10 +69,10 @@ Label::Label(const ControlLayout& entry, QWidget* parent)
     if (entry.flags & UpArrowCursor)
         setCursor(Qt::UpArrowCursor);
     baseFont_ = font();
-    SetCaption(entry.text);
+    setCaption(entry.text);
 }
 
-void Label::NarrowDigits()
+void Label::narrowDigits()
 {
     // The classic face draws digits half an em wide, and these boxes leave no more room; the free
     // face's digits are wider, so it is condensed to that width.
@@ -86,7 +86,7 @@ void Label::NarrowDigits()
     }
 }
 
-void Label::SetCaption(const QString& text)
+void Label::setCaption(const QString& text)
 {
     setText(text);
     if (fitWidth_ > 0) {
@@ -96,10 +96,10 @@ void Label::SetCaption(const QString& text)
         cut_ = TextWidth(font(), shown_) > room;
     }
     if (autoSize_)
-        FitToText();
+        fitToText();
 }
 
-void Label::FitToText()
+void Label::fitToText()
 {
     const QFontMetrics metrics(font());
     int width = static_cast<int>(std::ceil(TextWidth(font(), fitWidth_ > 0 ? shown_ : text()))) + 2 * frameWidth();
@@ -109,14 +109,14 @@ void Label::FitToText()
 }
 
 
-void Label::SetForeColor(const QColor& color)
+void Label::setForeColor(const QColor& color)
 {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
     setPalette(p);
 }
 
-QColor Label::ForeColor() const
+QColor Label::foreColor() const
 {
     return palette().color(QPalette::WindowText);
 }
@@ -143,7 +143,7 @@ void Label::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-void Label::SetLink(bool link)
+void Label::setLink(bool link)
 {
     link_ = link;
     // Tab only: a click on a link keeps the focus where it was, as before.

@@ -19,17 +19,17 @@ public:
     // Sets the text; an auto-size label then takes the size of its text, keeping its top-left corner.
     // A label with a fitting width draws the text within that width (condensed, then cut with an
     // ellipsis) while text() and the accessible name keep all of it.
-    void SetCaption(const QString& text);
-    QString Caption() const { return text(); }
+    void setCaption(const QString& text);
+    QString caption() const { return text(); }
     // True when the text did not fit even condensed and is drawn cut.
-    bool IsCut() const { return cut_; }
-    void SetForeColor(const QColor& color);
-    QColor ForeColor() const;
+    bool isCut() const { return cut_; }
+    void setForeColor(const QColor& color);
+    QColor foreColor() const;
 
     // A link is reached with Tab, shows a focus frame while focused from the keyboard, and Enter or Space
     // click it.
-    void SetLink(bool link);
-    bool IsLink() const { return link_; }
+    void setLink(bool link);
+    bool isLink() const { return link_; }
 
 signals:
     void mouseDown(Qt::MouseButton button);
@@ -45,8 +45,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void FitToText();
-    void NarrowDigits();
+    void fitToText();
+    void narrowDigits();
 
     bool autoSize_ = false;
     bool pressed_ = false;

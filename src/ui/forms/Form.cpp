@@ -39,7 +39,7 @@ Form::Form(const WindowLayout& entry)
 Form::~Form()
 {
     if (window_) {
-        WindowModel::FormUnloaded(this);
+        WindowModel::formUnloaded(this);
         delete window_;
     }
 }
@@ -56,7 +56,7 @@ void Form::Load()
     window_ = new FormWindow(entry_);
     placed_ = false;
     connect(window_, &FormWindow::closeRequested, this, &Form::Unload);
-    WindowModel::FormLoaded(this);
+    WindowModel::formLoaded(this);
     ControlsCreated(*window_);
     Form_Load();
 }
@@ -67,12 +67,12 @@ void Form::Show()
     if (!window_ || window_->isVisible())
         return; // the load handler may have unloaded the window again
     if (!placed_)
-        Place();
+        place();
     window_->show();
-    WindowModel::FormShown(this);
+    WindowModel::formShown(this);
     window_->raise();
     window_->activateWindow();
-    FocusFirstControl();
+    focusFirstControl();
 }
 
 void Form::ShowModal()
@@ -95,7 +95,7 @@ void Form::Hide()
     if (!window_)
         return;
     window_->hide();
-    WindowModel::FormHidden(this);
+    WindowModel::formHidden(this);
     if (modalLoop_)
         modalLoop_->quit();
 }
@@ -113,21 +113,21 @@ void Form::Unload()
     window->disconnect(this);
     window->hide();
     window->deleteLater();
-    WindowModel::FormUnloaded(this);
+    WindowModel::formUnloaded(this);
     if (modalLoop_)
         modalLoop_->quit();
-    WindowModel::ScheduleEndCheck();
+    WindowModel::scheduleEndCheck();
 }
 
-void Form::Place()
+void Form::place()
 {
     placed_ = true;
     if (entry_.centred)
-        window_->CentreOnScreen();
+        window_->centreOnScreen();
     // else the window system's default placement
 }
 
-void Form::FocusFirstControl()
+void Form::focusFirstControl()
 {
     if (!window_->focusOrder().isEmpty())
         window_->focusOrder().first()->setFocus(Qt::OtherFocusReason);

@@ -46,8 +46,8 @@ protected:
     virtual void Form_Load() {}
 
 private:
-    void Place();
-    void FocusFirstControl();
+    void place();
+    void focusFirstControl();
 
     const WindowLayout& entry_;
     FormWindow* window_ = nullptr;

@@ -76,7 +76,7 @@ FormWindow::FormWindow(const WindowLayout& entry)
         return layer(x->kind) < layer(y->kind);
     });
     for (const ControlLayout* c : order)
-        CreateControl(*c);
+        createControl(*c);
 
     std::vector<const ControlLayout*> focusable;
     for (const auto& c : entry.controls)
@@ -92,7 +92,7 @@ FormWindow::FormWindow(const WindowLayout& entry)
         installEventFilter(this);
 }
 
-void FormWindow::CreateControl(const ControlLayout& c)
+void FormWindow::createControl(const ControlLayout& c)
 {
     QObject* created = nullptr;
     switch (c.kind) {
@@ -138,7 +138,7 @@ void FormWindow::CreateControl(const ControlLayout& c)
         widget->setAccessibleName(c.accessibleName);
         widget->setAccessibleDescription(c.accessibleDescription);
         if (auto* label = qobject_cast<Label*>(widget))
-            label->SetLink(c.link);
+            label->setLink(c.link);
         if (entry_.keyPreview)
             widget->installEventFilter(this);
     }
@@ -150,9 +150,9 @@ QObject* FormWindow::control(const QString& name, int index) const
     return controls_.value(index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(index) : name);
 }
 
-void FormWindow::Announce(const QString& text)
+void FormWindow::announce(const QString& text)
 {
-    announcer()->Announce(text);
+    announcer()->announce(text);
 }
 
 Announcer* FormWindow::announcer()
@@ -169,7 +169,7 @@ bool FormWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void FormWindow::MissingControl(const QString& name, int index, const char* className) const
+void FormWindow::missingControl(const QString& name, int index, const char* className) const
 {
     const QString key = index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(index) : name;
     const QObject* found = controls_.value(key);
@@ -189,7 +189,7 @@ void FormWindow::closeEvent(QCloseEvent* event)
     emit closeRequested();
 }
 
-QMargins FormWindow::FrameMargins() const
+QMargins FormWindow::frameMargins() const
 {
     if (const QWindow* handle = windowHandle(); handle && isVisible()) {
         const QMargins real = handle->frameMargins();
@@ -201,23 +201,23 @@ QMargins FormWindow::FrameMargins() const
     return KnownFrames().value(entry_.frame);
 }
 
-void FormWindow::CentreOnScreen()
+void FormWindow::centreOnScreen()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    centredWith_ = FrameMargins();
+    centredWith_ = frameMargins();
     centring_ = true;
     setGeometry(QRect(CentredClientPosition(screen->availableGeometry(), size(), centredWith_), size()));
 }
 
-void FormWindow::CheckFrame()
+void FormWindow::checkFrame()
 {
     // The window system has just shown, placed or framed the window: if its frame turned out other than
     // assumed, centre again. Once the real frame is in use, moves are the user's.
     if (centring_ && isVisible() && windowHandle() && !windowHandle()->frameMargins().isNull()) {
-        if (FrameMargins() != centredWith_)
-            CentreOnScreen();
+        if (frameMargins() != centredWith_)
+            centreOnScreen();
         else
             centring_ = false;
     }
@@ -225,7 +225,7 @@ void FormWindow::CheckFrame()
 
 void FormWindow::moveEvent(QMoveEvent* event)
 {
-    CheckFrame();
+    checkFrame();
     QWidget::moveEvent(event);
 }
 
@@ -258,7 +258,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle()) {
         if (event->type() == QEvent::Expose)
-            CheckFrame();
+            checkFrame();
         return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress) {

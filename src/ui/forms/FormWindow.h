@@ -33,7 +33,7 @@ public:
     {
         T* found = qobject_cast<T*>(control(name, index));
         if (!found)
-            MissingControl(name, index, T::staticMetaObject.className());
+            missingControl(name, index, T::staticMetaObject.className());
         return found;
     }
 
@@ -44,9 +44,9 @@ public:
     // Centres the window, frame included, on the primary screen. The window system frames a window only
     // once it is shown: until then the frame is taken to be that of the last window framed alike, and
     // the window centres itself again as soon as its own frame is known.
-    void CentreOnScreen();
+    void centreOnScreen();
     // Says `text` through the screen reader, leaving the focus and the screen as they are.
-    void Announce(const QString& text);
+    void announce(const QString& text);
     // The window's announcer, created on first use.
     Announcer* announcer();
 
@@ -70,10 +70,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateControl(const ControlLayout& entry);
-    QMargins FrameMargins() const;
-    void CheckFrame();
-    [[noreturn]] void MissingControl(const QString& name, int index, const char* className) const;
+    void createControl(const ControlLayout& entry);
+    QMargins frameMargins() const;
+    void checkFrame();
+    [[noreturn]] void missingControl(const QString& name, int index, const char* className) const;
 
     const WindowLayout& entry_;
     QHash<QString, QObject*> controls_;

@@ -1,4 +1,4 @@
-// Loads the shared icon from the PNGs built into the program (see src/forms/CMakeLists.txt).
+// Loads the shared icon from the PNGs built into the program (see src/ui/forms/CMakeLists.txt).
 #include "ui/forms/Icon.h"
 
 #include <QString>
@@ -9,8 +9,9 @@ QIcon SharedIcon()
 {
     static const QIcon icon = [] {
         QIcon all;
-        for (const int size : kWindowIconSizes)
-            all.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+        for (const int size : kIconSizes)
+            if (IsWindowIconSize(size))
+                all.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
         return all;
     }();
     return icon;

@@ -14,10 +14,10 @@ TextBox::TextBox(const QFont& font, QWidget* parent)
     , base_(font)
 {
     setFont(font);
-    connect(this, &QLineEdit::textChanged, this, &TextBox::Fit);
+    connect(this, &QLineEdit::textChanged, this, &TextBox::fit);
 }
 
-int TextBox::TextAreaWidth() const
+int TextBox::textAreaWidth() const
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
@@ -32,14 +32,14 @@ void TextBox::inputMethodEvent(QInputMethodEvent* event)
 {
     composing_ = event->preeditString();
     QLineEdit::inputMethodEvent(event);
-    Fit();
+    fit();
 }
 
-void TextBox::Fit()
+void TextBox::fit()
 {
     QString shown = text();
     shown.insert(cursorPosition(), composing_);
-    const QFont fitted = FittedFont(base_, shown, TextAreaWidth());
+    const QFont fitted = FittedFont(base_, shown, textAreaWidth());
     if (fitted != font())
         setFont(fitted);
 }

@@ -13,13 +13,13 @@ public:
     explicit TextBox(const QFont& font, QWidget* parent);
 
     // Width available to the text and the cursor after it, in device-independent pixels.
-    int TextAreaWidth() const;
+    int textAreaWidth() const;
 
 protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    void Fit();
+    void fit();
 
     QFont base_;
     QString composing_;

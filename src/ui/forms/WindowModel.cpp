@@ -21,23 +21,23 @@ void Notify(Form* form, WindowModel::Event event)
 }
 } // namespace
 
-void WindowModel::FormLoaded(Form* form)
+void WindowModel::formLoaded(Form* form)
 {
     g_loaded.insert(form);
     Notify(form, Event::Loaded);
 }
 
-void WindowModel::FormShown(Form* form)
+void WindowModel::formShown(Form* form)
 {
     Notify(form, Event::Shown);
 }
 
-void WindowModel::FormHidden(Form* form)
+void WindowModel::formHidden(Form* form)
 {
     Notify(form, Event::Hidden);
 }
 
-void WindowModel::FormUnloaded(Form* form)
+void WindowModel::formUnloaded(Form* form)
 {
     g_loaded.erase(form);
     Notify(form, Event::Unloaded);
@@ -49,7 +49,7 @@ platform::Seam<WindowModel::Observer>& WindowModel::ObserverSeam()
     return seam;
 }
 
-int WindowModel::LoadedCount()
+int WindowModel::loadedCount()
 {
     return static_cast<int>(g_loaded.size());
 }
@@ -60,18 +60,18 @@ platform::Seam<std::function<void()>>& WindowModel::EndHandlerSeam()
     return seam;
 }
 
-void WindowModel::ScheduleEndCheck()
+void WindowModel::scheduleEndCheck()
 {
     if (g_checkPending)
         return;
     g_checkPending = true;
     QTimer::singleShot(0, [] {
         g_checkPending = false;
-        CheckEnd();
+        checkEnd();
     });
 }
 
-void WindowModel::CheckEnd()
+void WindowModel::checkEnd()
 {
     if (!g_loaded.empty())
         return;
@@ -79,7 +79,7 @@ void WindowModel::CheckEnd()
         g_checkPending = true;
         QTimer::singleShot(kNestedRetryMs, [] {
             g_checkPending = false;
-            CheckEnd();
+            checkEnd();
         });
         return;
     }

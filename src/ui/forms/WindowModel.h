@@ -14,17 +14,17 @@ class WindowModel {
 public:
     enum class Event { Loaded, Shown, Hidden, Unloaded };
 
-    static void FormLoaded(Form* form);
-    static void FormShown(Form* form);
-    static void FormHidden(Form* form);
-    static void FormUnloaded(Form* form);
-    static int LoadedCount();
+    static void formLoaded(Form* form);
+    static void formShown(Form* form);
+    static void formHidden(Form* form);
+    static void formUnloaded(Form* form);
+    static int loadedCount();
 
     // Called once the end condition holds; the real one leaves the application's event loop.
     static platform::Seam<std::function<void()>>& EndHandlerSeam();
 
     // Checks the end condition once control is back in the event loop, i.e. after the running handler.
-    static void ScheduleEndCheck();
+    static void scheduleEndCheck();
 
     // Sees every window operation as it happens (tests follow the order of handlers with it); the real
     // program has none, an empty function.
@@ -32,7 +32,7 @@ public:
     static platform::Seam<Observer>& ObserverSeam();
 
     // Runs the check now, as the event loop would (tests).
-    static void CheckEnd();
+    static void checkEnd();
 };
 
 } // namespace forms

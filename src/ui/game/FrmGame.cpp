@@ -47,7 +47,7 @@ void FrmGame::ControlsCreated(forms::FormWindow& window)
         if (startAnnounced_)
             return;
         startAnnounced_ = true;
-        Announce(PositionSpeech());
+        announce(positionSpeech());
     });
 }
 
@@ -70,12 +70,12 @@ void FrmGame::Form_KeyDown(int KeyCode, int /*Shift*/)
     switch (key.action) {
     case RoundAction::CursorLeft:
     case RoundAction::CursorRight:
-        Announce(PositionSpeech());
+        announce(positionSpeech());
         break;
     case RoundAction::DigitUp:
     case RoundAction::DigitDown:
     case RoundAction::DigitSet:
-        Announce(DigitSpeech());
+        announce(digitSpeech());
         break;
     case RoundAction::None:
         break;
@@ -90,7 +90,7 @@ void FrmGame::lblNumber_MouseDown(int Index, Qt::MouseButton Button)
     else if (Button == Qt::RightButton)
         round.DigitDown();
     FreshScreen();
-    Announce(PositionSpeech());
+    announce(positionSpeech());
 }
 
 void FrmGame::tmrCursor_Timer()
@@ -111,30 +111,30 @@ void FrmGame::cmdJudg_Click()
 
 void FrmGame::setCursor(int Index)
 {
-    round.setCursor(Index);
+    round.SetCursor(Index);
 }
 
 void FrmGame::FreshScreen()
 {
     for (int i = 0; i < Round::Positions; ++i)
-        lblNumber[i]->SetCaption(QString::number(round.InputNumber[i]));
-    lblCount->SetCaption(QStringLiteral("現在%1回").arg(PlayRecord.Score));
+        lblNumber[i]->setCaption(QString::number(round.InputNumber[i]));
+    lblCount->setCaption(QStringLiteral("現在%1回").arg(PlayRecord.Score));
 }
 
-QString FrmGame::PositionSpeech() const
+QString FrmGame::positionSpeech() const
 {
     return QStringLiteral("%1桁目 %2").arg(round.CursorPos + 1).arg(round.InputNumber[round.CursorPos]);
 }
 
-QString FrmGame::DigitSpeech() const
+QString FrmGame::digitSpeech() const
 {
     return QString::number(round.InputNumber[round.CursorPos]);
 }
 
-void FrmGame::Announce(const QString& text)
+void FrmGame::announce(const QString& text)
 {
     if (window())
-        window()->Announce(text);
+        window()->announce(text);
 }
 
 void FrmGame::MakeNumber()
@@ -150,9 +150,9 @@ void FrmGame::Judgment()
         return;
     }
     PlayRecord.Score = judged.attempts;
-    lblResult->SetCaption(QString::fromStdString(judged.text));
+    lblResult->setCaption(QString::fromStdString(judged.text));
     FreshScreen();
-    Announce(lblResult->Caption() + QStringLiteral("、") + lblCount->Caption());
+    announce(lblResult->caption() + QStringLiteral("、") + lblCount->caption());
     if (!judged.wins)
         return;
 

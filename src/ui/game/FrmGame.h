@@ -36,8 +36,8 @@ public:
     void ProcRank();
 
     // What the screen reader says: the marked position and its digit, the marked digit alone.
-    QString PositionSpeech() const;
-    QString DigitSpeech() const;
+    QString positionSpeech() const;
+    QString digitSpeech() const;
 
     // Members: they survive an unload, so the next round starts from the last guess.
     Round round; // AnswerNumber, InputNumber, CursorPos
@@ -57,7 +57,7 @@ protected:
     void Form_Load() override;
 
 private:
-    void Announce(const QString& text);
+    void announce(const QString& text);
 
     bool startAnnounced_ = false;
 };

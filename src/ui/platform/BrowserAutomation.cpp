@@ -110,12 +110,6 @@ public:
         return verdict != Verdict::Failed;
     }
 
-    bool setVisible(bool) override
-    {
-        // The handler shows what it opened; nothing is left to do here.
-        return true;
-    }
-
 private:
     QString program_;
 };

@@ -1,4 +1,4 @@
-// Hands web and mail addresses to the desktop: an object that is created, told to navigate, and made visible.
+// Hands web and mail addresses to the desktop: an object that is created and told to navigate.
 #pragma once
 
 #include "core/platform/Seam.h"
@@ -12,10 +12,8 @@ namespace platform {
 class BrowserAutomation {
 public:
     virtual ~BrowserAutomation() = default;
-    // Hands the address to the handler; false when the handler reports failure.
+    // Hands the address to the handler, which shows what it opens; false when the handler reports failure.
     virtual bool navigate(const QString& url) = 0;
-    // Brings what navigate opened to the front; false on failure.
-    virtual bool setVisible(bool visible) = 0;
 };
 
 // A new object for each use, from the factory in use; nullptr when nothing on this desktop can open addresses.

@@ -46,7 +46,7 @@ void FrmRecord::ControlsCreated(forms::FormWindow& window)
         if (rankingAnnounced_)
             return;
         rankingAnnounced_ = true;
-        AnnounceRanking();
+        announceRanking();
     });
 }
 
@@ -59,9 +59,9 @@ void FrmRecord::FreshRank()
 {
     for (int i = 0; i < RankCount; ++i) {
         const RankRecord& entry = mdlMain::Ranking()[i];
-        lblName[i]->SetCaption(mdlMain::NameText(entry.Name));
-        lblScore[i]->SetCaption(ScoreText(entry.Score));
-        lblDate[i]->SetCaption(DateText(entry.Date));
+        lblName[i]->setCaption(mdlMain::NameText(entry.Name));
+        lblScore[i]->setCaption(ScoreText(entry.Score));
+        lblDate[i]->setCaption(DateText(entry.Date));
     }
 }
 
@@ -70,7 +70,7 @@ void FrmRecord::cmdErase_Click()
     // Only the table: the file keeps the old records until the next placement saves.
     mdlMain::ClearRecords();
     FreshRank();
-    AnnounceRanking();
+    announceRanking();
 }
 
 void FrmRecord::cmdClose_Click()
@@ -79,7 +79,7 @@ void FrmRecord::cmdClose_Click()
     frmIndex->Show();
 }
 
-QStringList FrmRecord::RankingSpeech() const
+QStringList FrmRecord::rankingSpeech() const
 {
     QStringList lines;
     for (int i = 0; i < RankCount; ++i) {
@@ -94,9 +94,9 @@ QStringList FrmRecord::RankingSpeech() const
     return lines;
 }
 
-void FrmRecord::AnnounceRanking()
+void FrmRecord::announceRanking()
 {
     // One announcement: a later one would cut the earlier short.
     if (window())
-        window()->Announce(RankingSpeech().join(QStringLiteral("。\n")) + QStringLiteral("。"));
+        window()->announce(rankingSpeech().join(QStringLiteral("。\n")) + QStringLiteral("。"));
 }

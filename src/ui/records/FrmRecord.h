@@ -24,7 +24,7 @@ public:
     void cmdClose_Click();
 
     // The five places as the screen reader says them, one line each: place, name, attempts, date.
-    QStringList RankingSpeech() const;
+    QStringList rankingSpeech() const;
 
     std::array<QPointer<forms::Label>, RankCount> lblName;
     std::array<QPointer<forms::Label>, RankCount> lblScore;
@@ -37,7 +37,7 @@ protected:
     void Form_Load() override;
 
 private:
-    void AnnounceRanking();
+    void announceRanking();
 
     bool rankingAnnounced_ = false;
 };

@@ -39,8 +39,8 @@ void FrmVersion::ControlsCreated(forms::FormWindow& window)
 
 void FrmVersion::FormatColor()
 {
-    lblHtml->SetForeColor(NormalColor);
-    lblMail->SetForeColor(NormalColor);
+    lblHtml->setForeColor(NormalColor);
+    lblMail->setForeColor(NormalColor);
 }
 
 void FrmVersion::Form_MouseMove()
@@ -51,13 +51,13 @@ void FrmVersion::Form_MouseMove()
 void FrmVersion::lblHtml_MouseMove()
 {
     FormatColor();
-    lblHtml->SetForeColor(HighlightColor);
+    lblHtml->setForeColor(HighlightColor);
 }
 
 void FrmVersion::lblMail_MouseMove()
 {
     FormatColor();
-    lblMail->SetForeColor(HighlightColor);
+    lblMail->setForeColor(HighlightColor);
 }
 
 void FrmVersion::lblHtml_Click()

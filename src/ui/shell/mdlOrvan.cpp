@@ -8,16 +8,11 @@ namespace mdlOrvan {
 
 void OpenLink(const QString& url)
 {
-    // A fresh object every time; it is released on every return and never told to close.
+    // A fresh object every time; it is released on every return and never told to close. The desktop's
+    // handler shows a web page or a new mail itself, so nothing further is asked of it.
     const std::unique_ptr<platform::BrowserAutomation> browser = platform::CreateBrowserAutomation();
-    bool ok = browser && browser->navigate(url);
-    if (ok) {
-        const bool mail = url.left(7).toLower() == QStringLiteral("mailto:");
-        if (!mail)
-            ok = browser->setVisible(true);
-    }
-    if (!ok)
-        platform::ShowMessage(QString::fromUtf8(kNoBrowserLine1) + QStringLiteral("\r\n") + QString::fromUtf8(kNoBrowserLine2));
+    if (!browser || !browser->navigate(url))
+        platform::ShowMessage(QString::fromUtf8(kNoBrowserLine1) + QLatin1Char('\n') + QString::fromUtf8(kNoBrowserLine2));
 }
 
 } // namespace mdlOrvan

@@ -18,8 +18,8 @@ Round::Digits D(int a, int b, int c, int d)
 class Draws final : public RandomSource {
 public:
     explicit Draws(std::deque<double> values) : values(std::move(values)) {}
-    void Reseed() override { ++reseeds; }
-    double Next() override
+    void reseed() override { ++reseeds; }
+    double next() override
     {
         const double v = values.front();
         values.pop_front();
@@ -56,7 +56,7 @@ TEST_P(JudgeTable, ScoresHitsAndBlows)
     EXPECT_EQ(judged.attempts, 6);
 
     // The same rule, as the pure functions the round is built on.
-    const Round::Score score = ScoreGuess(c.guess, c.secret);
+    const Round::HitsAndBlows score = HitsAndBlowsOf(c.guess, c.secret);
     EXPECT_EQ(score.hits, judged.hits);
     EXPECT_EQ(score.blows, judged.blows);
     EXPECT_FALSE(RepeatsDigit(c.guess));
@@ -119,7 +119,7 @@ TEST(Round, EditingWrapsAround)
 TEST(Round, DigitSetKeepsTheCursor)
 {
     Round round;
-    round.setCursor(2);
+    round.SetCursor(2);
     for (int d : {7, 3, 8, 1})
         round.DigitSet(d);
     EXPECT_EQ(round.InputNumber, D(0, 0, 1, 0));
@@ -127,9 +127,9 @@ TEST(Round, DigitSetKeepsTheCursor)
 }
 
 // A guess that repeats a digit is scored as it is when asked directly: each occurrence counts.
-TEST(ScoreGuess, CountsEveryOccurrenceOfARepeatedDigit)
+TEST(HitsAndBlowsOf, CountsEveryOccurrenceOfARepeatedDigit)
 {
-    const Round::Score score = ScoreGuess(D(1, 1, 2, 9), D(1, 2, 3, 4));
+    const Round::HitsAndBlows score = HitsAndBlowsOf(D(1, 1, 2, 9), D(1, 2, 3, 4));
     EXPECT_EQ(score.hits, 1);
     EXPECT_EQ(score.blows, 2);
 }

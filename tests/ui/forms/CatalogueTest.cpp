@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 using forms::FormWindow;
@@ -46,7 +48,8 @@ TEST_P(Windows, AsCreated)
     EXPECT_EQ((window.windowFlags() & Qt::WindowType_Mask) == Qt::Dialog, c.dialog);
 
     // Every window carries the one shared icon with all its window sizes (their pixels: IconTest.cpp).
-    EXPECT_EQ(window.windowIcon().availableSizes().size(), std::ssize(forms::kWindowIconSizes));
+    EXPECT_EQ(window.windowIcon().availableSizes().size(),
+              std::count_if(std::begin(forms::kIconSizes), std::end(forms::kIconSizes), forms::IsWindowIconSize));
     EXPECT_EQ(window.windowIcon().cacheKey(), FormWindow(forms::TitleWindowLayout()).windowIcon().cacheKey());
 
     QStringList focus;
@@ -116,7 +119,7 @@ TEST_F(WindowTest, FontsAndGeometry)
         auto* date = records.get<forms::Label>("lblDate", i);
         EXPECT_EQ(date->pos(), QPoint(204, 8 + 40 * i));
         EXPECT_DOUBLE_EQ(date->font().pointSizeF(), 26.25);
-        EXPECT_EQ(records.get<forms::Label>("Label1", i)->Caption(), QString::number(i + 1));
+        EXPECT_EQ(records.get<forms::Label>("Label1", i)->caption(), QString::number(i + 1));
     }
     FormWindow dialog(forms::NameDialogLayout());
     EXPECT_EQ(dialog.get<QLineEdit>("txtName")->maxLength(), 3);
@@ -137,9 +140,9 @@ TEST_F(WindowTest, DigitsFitTheirBoxes)
         auto* name = records.get<forms::Label>("lblName", i);
         auto* score = records.get<forms::Label>("lblScore", i);
         auto* date = records.get<forms::Label>("lblDate", i);
-        name->SetCaption("---");
-        score->SetCaption("999回");
-        date->SetCaption("2026/12/12");
+        name->setCaption("---");
+        score->setCaption("999回");
+        date->setCaption("2026/12/12");
         EXPECT_LE(name->geometry().right(), score->x());
         EXPECT_LE(score->geometry().right(), date->x());
         EXPECT_LE(date->geometry().right(), records.width());

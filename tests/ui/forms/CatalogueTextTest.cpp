@@ -94,7 +94,7 @@ bool Holds(const QRectF& ink, const QRect& room)
 // The label's contents hold the drawn text; an auto-size label grows to it and stays inside the window.
 void CheckLabel(forms::FormWindow& window, forms::Label* label, const QString& text, std::vector<Misfit>& misfits)
 {
-    label->SetCaption(text);
+    label->setCaption(text);
     const QRect room = label->contentsRect();
     const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
     const QRectF ink = InkOf(label->font(), text, flags, room.size());

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Centring,
 TEST_F(WindowTest, ShownWindowIsCentredByItsFrame)
 {
     forms::FormWindow window(forms::TitleWindowLayout());
-    window.CentreOnScreen();
+    window.centreOnScreen();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ReturnToEventLoop();

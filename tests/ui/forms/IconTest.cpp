@@ -45,8 +45,9 @@ TEST(WindowIcon, CarriesEveryWindowSizeUnscaled)
 {
     const QIcon icon = forms::SharedIcon();
     QList<QSize> expected;
-    for (const int size : forms::kWindowIconSizes)
-        expected << QSize(size, size);
+    for (const int size : forms::kIconSizes)
+        if (forms::IsWindowIconSize(size))
+            expected << QSize(size, size);
     EXPECT_EQ(icon.availableSizes(), expected);
     for (const QSize& size : expected)
         EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),

@@ -53,7 +53,7 @@ protected:
     void Form_Load() override
     {
         ++loads;
-        textSeenAtLoad = lblText->Caption();
+        textSeenAtLoad = lblText->caption();
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(WindowModel, LoadCreatesControlsAfreshAndKeepsTheObjectsMembers)
     EXPECT_TRUE(first.IsLoaded());
     EXPECT_FALSE(first.IsVisible());
     EXPECT_EQ(first.textSeenAtLoad, "created");
-    first.lblText->SetCaption("changed");
+    first.lblText->setCaption("changed");
     QPointer<forms::FormWindow> oldWindow = first.window();
 
     first.Unload();
@@ -80,7 +80,7 @@ TEST_F(WindowModel, LoadCreatesControlsAfreshAndKeepsTheObjectsMembers)
 
     first.Show();
     EXPECT_TRUE(first.IsVisible());
-    EXPECT_EQ(first.lblText->Caption(), "created");
+    EXPECT_EQ(first.lblText->caption(), "created");
     EXPECT_EQ(first.loads, 2);
     first.Load(); // already loaded: nothing
     EXPECT_EQ(first.loads, 2);
@@ -171,7 +171,7 @@ TEST_F(WindowModel, ClosingTheLastWindowEndsTheProgramOnce)
     second.window()->close();
     ReturnToEventLoop();
     EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(forms::WindowModel::LoadedCount(), 0);
+    EXPECT_EQ(forms::WindowModel::loadedCount(), 0);
 }
 
 } // namespace

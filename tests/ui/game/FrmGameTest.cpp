@@ -32,7 +32,7 @@ protected:
     {
         QString s;
         for (const auto& label : frmGame->lblNumber)
-            s += label->Caption();
+            s += label->caption();
         return s;
     }
 
@@ -66,8 +66,8 @@ TEST_F(GameWindow, FirstRoundStartsFromZeros)
 {
     EXPECT_EQ(Digits(), "0000");
     EXPECT_EQ(frmGame->round.CursorPos, 0);
-    EXPECT_EQ(frmGame->lblCount->Caption(), "現在0回");
-    EXPECT_EQ(frmGame->lblResult->Caption(), "H  :B ");
+    EXPECT_EQ(frmGame->lblCount->caption(), "現在0回");
+    EXPECT_EQ(frmGame->lblResult->caption(), "H  :B ");
     EXPECT_EQ(frmGame->tmrCursor->interval(), 250);
     EXPECT_TRUE(frmGame->tmrCursor->isActive());
     EXPECT_EQ(frmGame->PlayRecord.Date, 46368.0); // 2026-12-12
@@ -76,8 +76,8 @@ TEST_F(GameWindow, FirstRoundStartsFromZeros)
 
     frmGame->cmdJudg->click();
     EXPECT_EQ(messages.texts, QStringList{"同じ数字を使ってはいけません"});
-    EXPECT_EQ(frmGame->lblCount->Caption(), "現在0回");
-    EXPECT_EQ(frmGame->lblResult->Caption(), "H  :B ");
+    EXPECT_EQ(frmGame->lblCount->caption(), "現在0回");
+    EXPECT_EQ(frmGame->lblResult->caption(), "H  :B ");
 }
 
 struct KeyCase {
@@ -139,21 +139,21 @@ INSTANTIATE_TEST_SUITE_P(Rows, KeyMap,
 TEST_F(GameWindow, EveryKeyRedrawsDigitsAndCounter)
 {
     SetInput(1, 2, 3, 4);
-    frmGame->lblNumber[0]->SetCaption("x");
-    frmGame->lblCount->SetCaption("y");
+    frmGame->lblNumber[0]->setCaption("x");
+    frmGame->lblCount->setCaption("y");
     Press(Qt::Key_F2, Qt::NoModifier, 68);
     EXPECT_EQ(Digits(), "1234");
-    EXPECT_EQ(frmGame->lblCount->Caption(), "現在0回");
+    EXPECT_EQ(frmGame->lblCount->caption(), "現在0回");
 }
 
 TEST_F(GameWindow, EnterAndSpaceJudgeThroughTheFocusedButton)
 {
     SetInput(1, 3, 5, 2);
     Press(Qt::Key_Return, Qt::NoModifier, 36);
-    EXPECT_EQ(frmGame->lblResult->Caption(), "H1 :B2");
-    EXPECT_EQ(frmGame->lblCount->Caption(), "現在1回");
+    EXPECT_EQ(frmGame->lblResult->caption(), "H1 :B2");
+    EXPECT_EQ(frmGame->lblCount->caption(), "現在1回");
     QTest::keyClick(frmGame->cmdJudg, Qt::Key_Space);
-    EXPECT_EQ(frmGame->lblCount->Caption(), "現在2回");
+    EXPECT_EQ(frmGame->lblCount->caption(), "現在2回");
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
@@ -220,8 +220,8 @@ TEST_F(GameWindow, RepeatedDigitAfterScoredGuessesChangesNothing)
     SetInput(1, 2, 3, 1);
     frmGame->cmdJudg_Click();
     EXPECT_EQ(messages.texts, QStringList{"同じ数字を使ってはいけません"});
-    EXPECT_EQ(frmGame->lblResult->Caption(), "H0 :B0");
-    EXPECT_EQ(frmGame->lblCount->Caption(), "現在1回");
+    EXPECT_EQ(frmGame->lblResult->caption(), "H0 :B0");
+    EXPECT_EQ(frmGame->lblCount->caption(), "現在1回");
     EXPECT_EQ(frmGame->PlayRecord.Score, 1);
 }
 
@@ -235,7 +235,7 @@ TEST_F(GameWindow, WinShowsResultThenMessageThenRecordsThenCloses)
     const QByteArray fileBefore = Bytes(RecordDat());
     QStringList seenDuringMessage;
     messages.onShow = [&](const QString&) {
-        seenDuringMessage << frmGame->lblResult->Caption() << frmGame->lblCount->Caption()
+        seenDuringMessage << frmGame->lblResult->caption() << frmGame->lblCount->caption()
                           << QString::number(frmGame->IsLoaded()) << QString::number(frmRecord->IsLoaded());
     };
     SetInput(5, 6, 7, 8);
@@ -268,8 +268,8 @@ TEST_F(GameWindow, NextRoundKeepsDigitsAndCursorButNotTheRest)
     EXPECT_EQ(Digits(), "1234");
     EXPECT_EQ(frmGame->round.CursorPos, 3);
     EXPECT_EQ(frmGame->round.AnswerNumber, (Round::Digits{9, 8, 7, 6}));
-    EXPECT_EQ(frmGame->lblCount->Caption(), "現在0回");
-    EXPECT_EQ(frmGame->lblResult->Caption(), "H  :B ");
+    EXPECT_EQ(frmGame->lblCount->caption(), "現在0回");
+    EXPECT_EQ(frmGame->lblResult->caption(), "H  :B ");
     EXPECT_EQ(frmGame->PlayRecord.Score, 0);
 }
 

@@ -37,7 +37,7 @@ class RecordsWindow : public WindowTest {
 protected:
     static QStringList Row(int i)
     {
-        return {frmRecord->lblName[i]->Caption(), frmRecord->lblScore[i]->Caption(), frmRecord->lblDate[i]->Caption()};
+        return {frmRecord->lblName[i]->caption(), frmRecord->lblScore[i]->caption(), frmRecord->lblDate[i]->caption()};
     }
     static QStringList DefaultRow() { return {"---", "999回", SystemShortDate(QDate(2004, 3, 1))}; }
 };
@@ -102,7 +102,7 @@ TEST_F(RecordsWindow, LabelsFollowTheirTextFromAFixedCorner)
     const int defaultScoreWidth = score->width();
 
     auto shownInFull = [](forms::Label* label) {
-        return label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->Caption());
+        return label->width() >= QFontMetrics(label->font()).horizontalAdvance(label->caption());
     };
     RankTable table = recordtest::DefaultTable();
     table[1] = {"\x8E\x52\x93\x63\x91\xBE", 1234, 46368};
@@ -151,7 +151,7 @@ TEST_F(RecordsWindow, SpokenRankingHasOneLinePerPlaceWithTheWholeName)
     StartWithRanking(table);
     frmRecord->Load();
     const QString old = SystemShortDate(QDate(2004, 3, 1));
-    EXPECT_EQ(frmRecord->RankingSpeech(), (QStringList{"1位 山田太 7回 " + SystemShortDate(QDate(2026, 12, 12)),
+    EXPECT_EQ(frmRecord->rankingSpeech(), (QStringList{"1位 山田太 7回 " + SystemShortDate(QDate(2026, 12, 12)),
                                                        "2位 --- 999回 " + old, "3位 x 1回", "4位 1234回 " + old,
                                                        "5位 --- 999回 " + old}));
 }
@@ -237,9 +237,9 @@ TEST_F(RecordsWindow, JapaneseUserSeesJapaneseShortDates)
     table[2].Date = kNaN;
     StartWithRanking(table);
     frmRecord->Show();
-    EXPECT_EQ(frmRecord->lblDate[0]->Caption(), "2004/03/01");
-    EXPECT_EQ(frmRecord->lblDate[1]->Caption(), "2026/12/12");
-    EXPECT_EQ(frmRecord->lblDate[2]->Caption(), "");
+    EXPECT_EQ(frmRecord->lblDate[0]->caption(), "2004/03/01");
+    EXPECT_EQ(frmRecord->lblDate[1]->caption(), "2026/12/12");
+    EXPECT_EQ(frmRecord->lblDate[2]->caption(), "");
 }
 
 } // namespace

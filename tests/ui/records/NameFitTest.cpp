@@ -46,8 +46,8 @@ TEST_P(NameFit, NameBoxShowsTheWholeName)
     ASSERT_EQ(box->text(), Text());
 
     const qreal drawn = forms::TextWidth(box->font(), Text());
-    EXPECT_LE(drawn, box->TextAreaWidth());
-    if (forms::TextWidth(base, Text()) <= box->TextAreaWidth())
+    EXPECT_LE(drawn, box->textAreaWidth());
+    if (forms::TextWidth(base, Text()) <= box->textAreaWidth())
         EXPECT_EQ(box->font(), base) << "condensed although it fits";
 
     // The box does not scroll: the cursor at the end stands the whole text's width right of the cursor
@@ -71,11 +71,11 @@ TEST_P(NameFit, RecordsRowShowsTheWholeNameBeforeTheCount)
     forms::Label* name = frmRecord->lblName[1];
     const forms::Label* count = frmRecord->lblScore[1];
     const QFont base = frmRecord->lblName[0]->font(); // "---" fits as it is
-    ASSERT_EQ(name->Caption(), Text());
+    ASSERT_EQ(name->caption(), Text());
 
     EXPECT_LT(name->geometry().right(), count->x());
     EXPECT_LE(forms::TextWidth(name->font(), Text()), name->width());
-    EXPECT_FALSE(name->IsCut());
+    EXPECT_FALSE(name->isCut());
     if (forms::TextWidth(base, Text()) <= count->x() - name->x())
         EXPECT_EQ(name->font(), base) << "condensed although it fits";
     else
@@ -137,14 +137,14 @@ TEST_F(HostileNames, StayInsideTheirColumnAndAreReadInFull)
         column += name->geometry();
         // The whole name stays with the label, for the screen reader among others.
         const QString full = mdlMain::NameText(names[i]);
-        EXPECT_EQ(name->Caption(), full) << "row " << i;
+        EXPECT_EQ(name->caption(), full) << "row " << i;
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(const_cast<forms::Label*>(name));
         ASSERT_NE(reader, nullptr);
         EXPECT_TRUE(reader->text(QAccessible::Name).contains(full)) << "row " << i;
     }
-    EXPECT_TRUE(frmRecord->lblName[0]->IsCut());
-    EXPECT_TRUE(frmRecord->lblName[1]->IsCut());
-    EXPECT_TRUE(frmRecord->lblName[4]->IsCut());
+    EXPECT_TRUE(frmRecord->lblName[0]->isCut());
+    EXPECT_TRUE(frmRecord->lblName[1]->isCut());
+    EXPECT_TRUE(frmRecord->lblName[4]->isCut());
 
     ASSERT_EQ(shown.size(), empty.size());
     int strayPixels = 0;

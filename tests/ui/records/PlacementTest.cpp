@@ -210,8 +210,8 @@ TEST_P(PlaceTable, WinPlacesSavesAndShowsTheRecords)
     EXPECT_TRUE(gameLoadedWhenRecordsShown);
     EXPECT_FALSE(frmGame->IsLoaded());
     if (placed) {
-        EXPECT_EQ(frmRecord->lblName[c.place]->Caption(), c.typed);
-        EXPECT_EQ(frmRecord->lblScore[c.place]->Caption(), QStringLiteral("%1回").arg(c.attempts, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(frmRecord->lblName[c.place]->caption(), c.typed);
+        EXPECT_EQ(frmRecord->lblScore[c.place]->caption(), QStringLiteral("%1回").arg(c.attempts, 3, 10, QLatin1Char('0')));
         EXPECT_FALSE(frmText->IsLoaded());
     }
     ReturnToEventLoop();
@@ -253,9 +253,9 @@ TEST_F(Placement, SaveFailureShowsOneMessageAndKeepsTheEntryOnScreen)
                                    "message " + mdlMain::SaveFailedMessage(RecordDat(), EISDIR), "records"}));
     EXPECT_TRUE(SameTable(mdlMain::Ranking(), Table({{"ABC", 7, kToday}})));
     ASSERT_TRUE(frmRecord->IsVisible());
-    EXPECT_EQ(frmRecord->lblName[0]->Caption(), "ABC");
-    EXPECT_EQ(frmRecord->lblScore[0]->Caption(), "007回");
-    EXPECT_EQ(frmRecord->lblName[1]->Caption(), "---");
+    EXPECT_EQ(frmRecord->lblName[0]->caption(), "ABC");
+    EXPECT_EQ(frmRecord->lblScore[0]->caption(), "007回");
+    EXPECT_EQ(frmRecord->lblName[1]->caption(), "---");
     EXPECT_TRUE(QFileInfo(RecordDat()).isDir());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Record.dat"});
@@ -290,8 +290,8 @@ TEST_F(Placement, AnotherCopysSaveKeepsItsEntriesAndTheRecordsWindowShowsThem)
     EXPECT_TRUE(SameTable(mdlMain::Ranking(), merged));
     EXPECT_EQ(Hex(ReadBytes(RecordDat().toStdString())), Hex(FileBytes(merged)));
     ASSERT_TRUE(frmRecord->IsVisible());
-    EXPECT_EQ(frmRecord->lblName[1]->Caption(), "OTHER");
-    EXPECT_EQ(frmRecord->lblName[2]->Caption(), "ME");
+    EXPECT_EQ(frmRecord->lblName[1]->caption(), "OTHER");
+    EXPECT_EQ(frmRecord->lblName[2]->caption(), "ME");
 }
 
 } // namespace

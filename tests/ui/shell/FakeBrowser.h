@@ -8,10 +8,10 @@
 #include <ostream>
 
 // Which step of the automation answers with failure.
-enum class BrowserFault { None, Create, Navigate, Visible };
+enum class BrowserFault { None, Create, Navigate };
 
 // The factory in use from construction to destruction; every object it makes logs "create N",
-// "navigate N <url>", "visible N true|false" and, when destroyed, "release N".
+// "navigate N <url>" and, when destroyed, "release N".
 class FakeBrowserLayer {
 public:
     BrowserFault fault = BrowserFault::None;
@@ -42,11 +42,6 @@ private:
             layer_.log << QStringLiteral("navigate %1 %2").arg(QString::number(id_), url);
             return layer_.fault != BrowserFault::Navigate;
         }
-        bool setVisible(bool visible) override
-        {
-            layer_.log << QStringLiteral("visible %1 %2").arg(QString::number(id_), visible ? "true" : "false");
-            return layer_.fault != BrowserFault::Visible;
-        }
 
     private:
         FakeBrowserLayer& layer_;
@@ -58,7 +53,7 @@ private:
 
 // The one message shown when the links cannot be opened.
 inline const QString kNoBrowserMessage = QStringLiteral(
-    "Webページやメールを開くプログラム（xdg-open）を起動できませんでした。\r\n（弊団体まで連絡下されば適切な処置をします。）");
+    "Webページやメールを開くプログラム（xdg-open）を起動できませんでした。\n（弊団体まで連絡下されば適切な処置をします。）");
 
 // Readable failure output for texts and logs (found by GoogleTest through the argument's namespace).
 inline void PrintTo(const QString& text, std::ostream* os)

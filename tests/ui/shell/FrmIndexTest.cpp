@@ -63,7 +63,7 @@ TEST_F(TitleWindow, StartShowsTheGameBeforeTheTitleGoes)
     frmIndex->cmdStart->click();
     EXPECT_EQ(log.entries, (QStringList{"Loaded frmGame", "Shown frmGame", "Unloaded frmIndex"}));
     EXPECT_EQ(log.loadedCounts, (QList<int>{2, 2, 1}));
-    EXPECT_EQ(frmGame->lblCount->Caption(), "現在0回");
+    EXPECT_EQ(frmGame->lblCount->caption(), "現在0回");
     ReturnToEventLoop();
     EXPECT_EQ(programEnds, 0);
 }
@@ -78,7 +78,7 @@ TEST_F(TitleWindow, RecordsUnloadsTheTitleFirstAndTheProgramRunsOn)
     ReturnToEventLoop();
     EXPECT_EQ(programEnds, 0);
     EXPECT_TRUE(frmRecord->IsVisible());
-    EXPECT_EQ(frmRecord->lblName[0]->Caption(), "---");
+    EXPECT_EQ(frmRecord->lblName[0]->caption(), "---");
 }
 
 TEST_F(TitleWindow, AboutIsModalAndTheTitleWaitsForIt)
@@ -133,7 +133,7 @@ TEST_F(TitleWindow, AfterAWonRoundTheRecordsLeadBackToAFreshTitleAndANewRound)
     frmIndex->cmdStart->click();
     EXPECT_EQ(frmGame->round.AnswerNumber, (Round::Digits{5, 6, 7, 8}));
     EXPECT_EQ(frmGame->PlayRecord.Score, 0);
-    EXPECT_EQ(frmGame->lblResult->Caption(), "H  :B ");
+    EXPECT_EQ(frmGame->lblResult->caption(), "H  :B ");
     ReturnToEventLoop();
     EXPECT_EQ(programEnds, 0);
 }

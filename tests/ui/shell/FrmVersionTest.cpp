@@ -26,7 +26,7 @@ char Tint(const forms::Label* link)
 {
     if (!link->testAttribute(Qt::WA_SetPalette))
         return 'd';
-    const QColor c = link->ForeColor();
+    const QColor c = link->foreColor();
     return c == QColor(0, 0, 0) ? 'k' : c == QColor(0, 0, 255) ? 'b' : '?';
 }
 
@@ -94,8 +94,8 @@ TEST_F(AboutWindow, LinksStartWithoutColourOfTheirOwn)
 {
     EXPECT_EQ(Tints(), "dd");
     const QColor labelDefault = QApplication::palette("QLabel").color(QPalette::WindowText);
-    EXPECT_EQ(frmVersion->lblHtml->ForeColor(), labelDefault);
-    EXPECT_EQ(frmVersion->lblMail->ForeColor(), labelDefault);
+    EXPECT_EQ(frmVersion->lblHtml->foreColor(), labelDefault);
+    EXPECT_EQ(frmVersion->lblMail->foreColor(), labelDefault);
 }
 
 TEST_F(AboutWindow, ReopeningCreatesTheLinksAfresh)
@@ -184,8 +184,8 @@ TEST_F(AboutWindow, EveryMovementSetsTheColoursAgain)
     int variant = 0;
     for (const Row& row : rows) {
         MoveOver(row.target, variant++);
-        frmVersion->lblHtml->SetForeColor(Qt::red);
-        frmVersion->lblMail->SetForeColor(Qt::red);
+        frmVersion->lblHtml->setForeColor(Qt::red);
+        frmVersion->lblMail->setForeColor(Qt::red);
         ColourChanges changes;
         MoveOver(row.target, variant++);
         EXPECT_EQ(Tints(), row.tints) << row.target;
@@ -218,12 +218,8 @@ TEST_P(LinkClick, OpensTheLinkAndLeavesTheWindowAsItWas)
     ClickOn(c.link);
     const QString url = c.web ? WebLink() : MailLink();
     QStringList expected;
-    for (const QString id : {"1", "2"}) {
-        expected << "create " + id << "navigate " + id + " " + url;
-        if (c.web)
-            expected << "visible " + id + " true";
-        expected << "release " + id;
-    }
+    for (const QString id : {"1", "2"})
+        expected << "create " + id << "navigate " + id + " " + url << "release " + id;
     EXPECT_EQ(browser.log, expected);
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_TRUE(frmVersion->IsVisible());
@@ -266,11 +262,7 @@ TEST_P(LinkKey, OpensTheFocusedLinkAsAClickDoes)
     ASSERT_TRUE(link->hasFocus());
     QTest::keyClick(link, c.key);
     const QString url = c.web ? WebLink() : MailLink();
-    QStringList expected{"create 1", "navigate 1 " + url};
-    if (c.web)
-        expected << "visible 1 true";
-    expected << "release 1";
-    EXPECT_EQ(browser.log, expected);
+    EXPECT_EQ(browser.log, (QStringList{"create 1", "navigate 1 " + url, "release 1"}));
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_TRUE(frmVersion->IsVisible());
     EXPECT_EQ(Tints(), "dd") << "keys leave the hover colours alone";

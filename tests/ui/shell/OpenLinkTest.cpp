@@ -22,7 +22,6 @@ protected:
 struct TargetCase {
     const char* name;
     const char* url;
-    bool mail; // navigate only, never made visible
 };
 
 void PrintTo(const TargetCase& c, std::ostream* os)
@@ -32,34 +31,22 @@ void PrintTo(const TargetCase& c, std::ostream* os)
 
 class OpenLinkTarget : public OpenLink, public ::testing::WithParamInterface<TargetCase> {};
 
-TEST_P(OpenLinkTarget, NavigatesAndShowsOnlyWebPages)
+// Web pages and mail alike: the address goes to the handler as it is, and the object is released.
+TEST_P(OpenLinkTarget, HandsTheAddressOnAsItIs)
 {
-    const TargetCase& c = GetParam();
-    const QString url = QString::fromUtf8(c.url);
+    const QString url = QString::fromUtf8(GetParam().url);
     mdlOrvan::OpenLink(url);
-
-    QStringList expected{"create 1", "navigate 1 " + url};
-    if (!c.mail)
-        expected << "visible 1 true";
-    expected << "release 1";
-    EXPECT_EQ(browser.log, expected);
+    EXPECT_EQ(browser.log, (QStringList{"create 1", "navigate 1 " + url, "release 1"}));
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OpenLinkTarget,
     ::testing::Values(
-        TargetCase{"Web", "https://www.example.com/quadrix/", false},
-        TargetCase{"MailLower", "mailto:quadrix@example.com", true},
-        TargetCase{"MailUpper", "MAILTO:QUADRIX@EXAMPLE.COM", true},
-        TargetCase{"MailMixed", "MailTo:quadrix@example.com", true},
-        TargetCase{"MailSchemeOnly", "mailto:", true},
-        // The scheme is recognised by its first seven characters only: anything shorter is a web page.
-        TargetCase{"SixCharacters", "mailto", false},
-        TargetCase{"ShortScheme", "mail:", false},
-        TargetCase{"OneCharacter", "x", false},
-        TargetCase{"Empty", "", false},
-        TargetCase{"LeadingSpace", " mailto:quadrix@example.com", false},
-        TargetCase{"SchemeLater", "https://example.com/?mailto:quadrix", false}),
+        TargetCase{"Web", "https://www.example.com/quadrix/"},
+        TargetCase{"Mail", "mailto:quadrix@example.com"},
+        TargetCase{"MailUpper", "MAILTO:QUADRIX@EXAMPLE.COM"},
+        TargetCase{"LeadingSpace", " mailto:quadrix@example.com"},
+        TargetCase{"Empty", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FaultCase {
@@ -97,17 +84,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, OpenLinkFault,
         FaultCase{"NoObjectWeb", BrowserFault::Create, false, {}, true},
         FaultCase{"NoObjectMail", BrowserFault::Create, true, {}, true},
         FaultCase{"NavigateFailsWeb", BrowserFault::Navigate, false, {"navigate 1", "release 1"}, true},
-        FaultCase{"NavigateFailsMail", BrowserFault::Navigate, true, {"navigate 1", "release 1"}, true},
-        FaultCase{"VisibleFailsWeb", BrowserFault::Visible, false, {"navigate 1", "visible 1 true", "release 1"}, true},
-        // A mail link is never made visible, so a layer that cannot show anything still sends mail.
-        FaultCase{"VisibleFailsMail", BrowserFault::Visible, true, {"navigate 1", "release 1"}, false}),
+        FaultCase{"NavigateFailsMail", BrowserFault::Navigate, true, {"navigate 1", "release 1"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenLink, EachCallUsesItsOwnObject)
 {
     mdlOrvan::OpenLink(QStringLiteral("https://a.example/"));
     mdlOrvan::OpenLink(QStringLiteral("mailto:b@example.com"));
-    EXPECT_EQ(browser.log, (QStringList{"create 1", "navigate 1 https://a.example/", "visible 1 true", "release 1",
+    EXPECT_EQ(browser.log, (QStringList{"create 1", "navigate 1 https://a.example/", "release 1",
                                         "create 2", "navigate 2 mailto:b@example.com", "release 2"}));
     EXPECT_TRUE(messages.texts.isEmpty());
 }
@@ -119,7 +103,7 @@ TEST_F(OpenLink, FailureDoesNotCarryOverToTheNextCall)
     browser.fault = BrowserFault::None;
     mdlOrvan::OpenLink(QStringLiteral("https://a.example/"));
     EXPECT_EQ(browser.log, (QStringList{"create 1", "navigate 1 https://a.example/", "release 1",
-                                        "create 2", "navigate 2 https://a.example/", "visible 2 true", "release 2"}));
+                                        "create 2", "navigate 2 https://a.example/", "release 2"}));
     EXPECT_EQ(messages.texts, QStringList{kNoBrowserMessage});
 }
 
@@ -128,8 +112,8 @@ TEST_F(OpenLink, LinkTargetsMatchTheAboutWindowTexts)
     EXPECT_TRUE(WebLink().startsWith("https://"));
     EXPECT_TRUE(MailLink().startsWith("mailto:"));
     frmVersion->Load();
-    EXPECT_TRUE(frmVersion->lblHtml->Caption().endsWith(WebLink())) << frmVersion->lblHtml->Caption().toStdString();
-    EXPECT_TRUE(frmVersion->lblMail->Caption().contains(MailLink().mid(7))) << frmVersion->lblMail->Caption().toStdString();
+    EXPECT_TRUE(frmVersion->lblHtml->caption().endsWith(WebLink())) << frmVersion->lblHtml->caption().toStdString();
+    EXPECT_TRUE(frmVersion->lblMail->caption().contains(MailLink().mid(7))) << frmVersion->lblMail->caption().toStdString();
 }
 
 // The real layer against a stand-in xdg-open placed first on PATH.
