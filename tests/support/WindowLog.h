@@ -1,9 +1,9 @@
 // Records window operations in order, as "Loaded frmGame", "Unloaded frmIndex", ...
 #pragma once
 
+#include "core/platform/Seam.h"
 #include "ui/forms/Form.h"
 #include "ui/forms/WindowModel.h"
-#include "core/platform/Seam.h"
 
 #include <QStringList>
 

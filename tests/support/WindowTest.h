@@ -2,14 +2,14 @@
 // a temporary program folder with the ranking kept in it, and an observable end of the program.
 #pragma once
 
+#include "core/platform/RandomSource.h"
+#include "core/platform/Seam.h"
 #include "core/records/RankingStore.h"
 #include "ui/forms/WindowModel.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/ProgramFolder.h"
-#include "ui/platform/RecordFacts.h"
 #include "ui/platform/Random.h"
-#include "core/platform/RandomSource.h"
-#include "core/platform/Seam.h"
+#include "ui/platform/RecordFacts.h"
 #include "ui/platform/Today.h"
 #include "ui/records/mdlMain.h"
 

@@ -1,13 +1,13 @@
 // Game window handlers: key presses and mouse on digits as edits of the round, blink, judging and the win sequence.
 #include "ui/game/FrmGame.h"
 
+#include "core/records/RankingStore.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/Random.h"
 #include "ui/platform/Today.h"
 #include "ui/records/FrmRecord.h"
-#include "core/records/RankingStore.h"
 #include "ui/records/mdlMain.h"
 
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // The game window: one round, played with keys and mouse under a blinking cursor mark.
 #pragma once
 
-#include "ui/forms/Form.h"
 #include "core/game/Round.h"
 #include "core/records/RankRecord.h"
+#include "ui/forms/Form.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 // The records window: the five places with name, attempts and date; erase and close.
 #pragma once
 
-#include "ui/forms/Form.h"
 #include "core/records/RankRecord.h"
+#include "ui/forms/Form.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 // Name dialog handlers and the rule for what the name box admits.
 #include "ui/records/FrmText.h"
 
-#include "ui/forms/FormWindow.h"
 #include "core/platform/Cp932.h"
+#include "ui/forms/FormWindow.h"
 #include "ui/platform/MessageBox.h"
 
 #include <QLineEdit>

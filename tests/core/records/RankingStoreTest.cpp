@@ -3,8 +3,8 @@
 #include "RecordTestSupport.h"
 #include "SaveDriverTables.h"
 
-#include "core/records/RecordCodec.h"
 #include "core/records/RankingStore.h"
+#include "core/records/RecordCodec.h"
 
 #include <cerrno>
 #include <cstring>

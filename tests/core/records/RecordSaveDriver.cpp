@@ -9,8 +9,8 @@
 //                                                   game's ranking code does, each followed by a save
 #include "SaveDriverTables.h"
 
-#include "core/records/RecordCodec.h"
 #include "core/records/RankingStore.h"
+#include "core/records/RecordCodec.h"
 
 #include <chrono>
 #include <csignal>

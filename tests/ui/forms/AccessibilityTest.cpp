@@ -1,7 +1,7 @@
 // What assistive technology sees of the five windows, read through Qt's accessibility interfaces.
+#include "support/WindowTest.h"
 #include "ui/forms/Announcer.h"
 #include "ui/forms/FormWindow.h"
-#include "support/WindowTest.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The five windows as created: size, frame, placement, icon, colours, fonts, focus order, default buttons.
+#include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/Icon.h"
-#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QFontMetrics>

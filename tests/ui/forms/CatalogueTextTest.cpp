@@ -1,8 +1,8 @@
 // Every text the program itself puts in a label or on a button fits it, at 1x, 1.5x and 2x scale.
+#include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/TextFit.h"
-#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

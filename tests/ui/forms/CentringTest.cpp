@@ -1,6 +1,6 @@
 // Centred windows are centred by their whole frame, title bar included.
-#include "ui/forms/FormWindow.h"
 #include "support/WindowTest.h"
+#include "ui/forms/FormWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>

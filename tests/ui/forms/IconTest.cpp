@@ -1,6 +1,6 @@
 // The windows' icon: every size made from the one drawing, each pixel-sharp at its own size.
-#include "ui/forms/Icon.h"
 #include "support/WindowTest.h"
+#include "ui/forms/Icon.h"
 
 #include <QImage>
 

@@ -1,9 +1,9 @@
 // The window model: load and unload, values kept across unloads, modal shows, and the end of the program.
+#include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/Form.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/WindowModel.h"
-#include "support/WindowTest.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,4 +1,5 @@
 // The game window: key map, mouse on digits, blink, judging, the win sequence and the round-to-round members.
+#include "support/WindowTest.h"
 #include "ui/forms/Announcer.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
@@ -7,7 +8,6 @@
 #include "ui/platform/KeyCodes.h"
 #include "ui/records/FrmRecord.h"
 #include "ui/records/mdlMain.h"
-#include "support/WindowTest.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,7 @@
 // The records window: what each row shows, label sizes, erasing, and the two ways out.
 #include "core/records/RecordTestSupport.h"
 
+#include "support/WindowTest.h"
 #include "ui/forms/Announcer.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
@@ -8,7 +9,6 @@
 #include "ui/records/FrmText.h"
 #include "ui/records/mdlMain.h"
 #include "ui/shell/FrmIndex.h"
-#include "support/WindowTest.h"
 
 #include <QFontMetrics>
 #include <QLocale>

@@ -1,8 +1,8 @@
 // The name dialog, asked through mdlMain::InputName: what it refuses, what it keeps, and how it goes away.
+#include "support/WindowTest.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/records/FrmText.h"
 #include "ui/records/mdlMain.h"
-#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QClipboard>

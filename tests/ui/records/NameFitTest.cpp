@@ -2,6 +2,7 @@
 // and never drawn outside their own column, whatever a ranking file holds.
 #include "core/records/RecordTestSupport.h"
 
+#include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/TextBox.h"
@@ -9,7 +10,6 @@
 #include "ui/records/FrmRecord.h"
 #include "ui/records/FrmText.h"
 #include "ui/records/mdlMain.h"
-#include "support/WindowTest.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>

@@ -1,13 +1,13 @@
 // Placing a won round in the ranking through the game window: name dialog, table, Record.dat and records window.
 #include "core/records/RecordTestSupport.h"
 
+#include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/game/FrmGame.h"
 #include "ui/records/FrmRecord.h"
 #include "ui/records/FrmText.h"
 #include "ui/records/mdlMain.h"
-#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // A browser-automation layer that records what it is asked, for the link-opening tests.
 #pragma once
 
-#include "ui/platform/BrowserAutomation.h"
 #include "core/platform/Seam.h"
+#include "ui/platform/BrowserAutomation.h"
 
 #include <QStringList>
 #include <ostream>

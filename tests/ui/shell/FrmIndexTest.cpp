@@ -1,17 +1,17 @@
 // Start-up and the title window: the order of each handler's steps and the end of the program.
+#include "core/records/RecordCodec.h"
 #include "core/records/RecordTestSupport.h"
+#include "support/WindowLog.h"
+#include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/WindowModel.h"
 #include "ui/game/FrmGame.h"
 #include "ui/records/FrmRecord.h"
-#include "core/records/RecordCodec.h"
 #include "ui/records/mdlMain.h"
 #include "ui/shell/FrmIndex.h"
-#include "ui/shell/Main.h"
 #include "ui/shell/FrmVersion.h"
-#include "support/WindowLog.h"
-#include "support/WindowTest.h"
+#include "ui/shell/Main.h"
 
 #include <QFile>
 #include <QPushButton>

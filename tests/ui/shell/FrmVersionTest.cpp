@@ -1,10 +1,10 @@
 // The about window: link colours under the pointer, link clicks, and its modal show from the title window.
+#include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/shell/FakeBrowser.h"
 #include "ui/shell/FrmIndex.h"
 #include "ui/shell/FrmVersion.h"
-#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // Link opening: the steps asked of the automation layer, the one failure message, and the real xdg-open layer.
+#include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/platform/BrowserAutomation.h"
 #include "ui/shell/FakeBrowser.h"
 #include "ui/shell/FrmVersion.h"
 #include "ui/shell/mdlOrvan.h"
-#include "support/WindowTest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
