@@ -2,8 +2,31 @@
 #include "core/records/RankingStore.h"
 
 #include "core/records/RecordCodec.h"
-#include "core/records/RecordFolder.h"
-#include "core/records/RecordFolderLock.h"
+
+#include <algorithm>
+
+namespace {
+
+bool SameEntry(const RankRecord& a, const RankRecord& b)
+{
+    return a.Name == b.Name && a.Score == b.Score && a.Date == b.Date;
+}
+
+// Reads `name` in `folder`, opened the way a save would open it (a per-user folder must be the player's).
+RecordFileRead ReadIn(const std::string& folder, const std::string& name, bool perUser)
+{
+    RecordFileRead problem;
+    const RecordFolderAccess access = RecordFolderAccess::Open(folder, perUser, problem);
+    return access.isOpen() ? access.read(name) : problem;
+}
+
+SaveResult Refusal(const RecordFileRead& why, const std::string& path)
+{
+    return why.problem == FileProblem::System ? SaveResult::Failed(why.error, path)
+                                              : SaveResult::Failed(why.problem, path);
+}
+
+} // namespace
 
 RankingStore::RankingStore(RecordLocation location)
     : location_(std::move(location))
@@ -13,12 +36,16 @@ RankingStore::RankingStore(RecordLocation location)
 
 LoadOutcome RankingStore::load()
 {
-    const RecordFileRead read = ReadRecordFile(location_.file);
     loaded_ = true;
-    unreadable_ = read.outcome == LoadOutcome::Unreadable ? read.error : 0;
+    unreadable_ = RecordFileRead{};
     seen_.reset();
     seenSize_ = -1;
-    round_.reset();
+    unsaved_.clear();
+    erased_ = false;
+    const RecordFileRead read = location_.file.empty()
+                                    ? RecordFileRead{}
+                                    : ReadIn(FolderOf(location_.file), BaseNameOf(location_.file),
+                                             !location_.folderToCreate.empty());
     switch (read.outcome) {
     case LoadOutcome::Loaded:
         seen_ = read.bytes;
@@ -26,12 +53,13 @@ LoadOutcome RankingStore::load()
         table_ = DecodeRecords(read.bytes);
         break;
     case LoadOutcome::Unreadable:
+        unreadable_ = read;
         ClearTable(table_);
         break;
     case LoadOutcome::Missing:
         // Only ever read: the first save creates the file of this store's own location.
         if (!location_.startFrom.empty()) {
-            const RecordFileRead start = ReadRecordFile(location_.startFrom);
+            const RecordFileRead start = ReadIn(FolderOf(location_.startFrom), BaseNameOf(location_.startFrom), false);
             if (start.outcome == LoadOutcome::Loaded)
                 table_ = DecodeRecords(start.bytes);
             else if (start.outcome == LoadOutcome::Unreadable)
@@ -45,6 +73,9 @@ LoadOutcome RankingStore::load()
 void RankingStore::erase()
 {
     ClearTable(table_);
+    // The player saw every round go: none comes back with the next save.
+    unsaved_.clear();
+    erased_ = true;
 }
 
 std::optional<int> RankingStore::placeFor(std::int16_t attempts) const
@@ -55,50 +86,48 @@ std::optional<int> RankingStore::placeFor(std::int16_t attempts) const
 void RankingStore::insert(const RankRecord& record, int position)
 {
     InsertRecordInto(table_, record, position);
-    round_ = record;
+    unsaved_.push_back(record);
 }
 
-SaveResult RankingStore::save()
+SaveResult RankingStore::save(const LockPause& pause)
 {
-    const std::string& path = location_.file;
-    if (!location_.folderToCreate.empty()) {
-        if (const FolderResult made = CreateFolderChain(location_.folderToCreate); !made)
-            return SaveResult{made.error, made.failedPath};
-    }
-    if (loaded_ && unreadable_ != 0)
-        return SaveResult{unreadable_, path};
-
-    const RecordFolderLock lock(FolderOf(path));
-    if (lock.error() != 0)
-        return SaveResult{lock.error(), path};
+    if (loaded_ && unreadable_.outcome == LoadOutcome::Unreadable)
+        return Refusal(unreadable_, location_.file);
+    LockedFolder locked;
+    if (SaveResult ready = OpenLockedFolder(location_, pause, locked); !ready)
+        return ready;
+    const std::string name = BaseNameOf(location_.file);
 
     // Under the lock no other copy is part way through a save, so what is on disk is final for now.
-    const RecordFileRead now = ReadRecordFile(path);
+    const RecordFileRead now = locked.folder.read(name);
     if (now.outcome == LoadOutcome::Unreadable)
-        return SaveResult{now.error, path};
+        return Refusal(now, location_.file);
     RankTable toWrite = table_;
     const bool changed = loaded_ && now.outcome == LoadOutcome::Loaded
                          && (!seen_ || *seen_ != now.bytes || seenSize_ != now.size);
-    if (changed) {
-        // Another copy saved since: its table is the ranking now, and this round competes in it.
+    if (changed && !erased_) {
+        // Another copy saved since: its table is the ranking now, and every round of this copy competes in it.
         toWrite = DecodeRecords(now.bytes);
-        if (round_) {
-            if (const std::optional<int> place = PlaceFor(toWrite, round_->Score))
-                InsertRecordInto(toWrite, *round_, *place);
+        for (const RankRecord& round : unsaved_) {
+            // A save that reported failure may have reached the file all the same.
+            if (std::any_of(toWrite.begin(), toWrite.end(), [&](const RankRecord& e) { return SameEntry(e, round); }))
+                continue;
+            if (const std::optional<int> place = PlaceFor(toWrite, round.Score))
+                InsertRecordInto(toWrite, round, *place);
         }
     }
 
-    if (lock.held())
-        RemoveStaleTemporaries(path);
+    locked.folder.removeStaleTemporaries(name);
     std::string bytes = EncodeRecords(toWrite);
-    const SaveResult saved = SaveRecordFile(path, bytes);
+    const SaveResult saved = locked.folder.replace(name, bytes);
     if (!saved)
         return saved;
     table_ = toWrite;
     loaded_ = true;
-    unreadable_ = 0;
+    unreadable_ = RecordFileRead{};
     seenSize_ = static_cast<std::int64_t>(bytes.size());
     seen_ = std::move(bytes);
-    round_.reset();
+    unsaved_.clear();
+    erased_ = false;
     return saved;
 }

@@ -3,11 +3,13 @@
 
 #include "core/records/RankRecord.h"
 #include "core/records/RecordFile.h"
+#include "core/records/RecordFolderLock.h"
 #include "core/records/RecordLocation.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class RankingStore {
 public:
@@ -18,33 +20,39 @@ public:
     const RankTable& table() const { return table_; }
 
     // Replaces the table with Record.dat when the file exists (for a per-user copy that has none yet, with the
-    // one to start from, which is only ever read). A file that cannot be read gives the defaults and is never
-    // replaced by a later save.
+    // one to start from, which is only ever read). A file that cannot be read, a symbolic link, or a per-user
+    // folder of another user gives the defaults, and is never replaced by a later save.
     LoadOutcome load();
 
-    // All places back to the default entry, in memory only: the file keeps the old table until the next save.
+    // All places back to the default entry, in memory only: the file keeps the old table until the next save,
+    // which then writes the erased table (with the rounds placed since), whatever other copies saved meanwhile.
     void erase();
 
     // The place a round of this many attempts takes (PlaceFor), if any.
     std::optional<int> placeFor(std::int16_t attempts) const;
 
-    // Puts a copy of the record at position (0..RankCount-1) and remembers it until a save succeeds.
+    // Puts a copy of the record at position (0..RankCount-1) and keeps it until a save succeeds.
     void insert(const RankRecord& record, int position);
 
-    // Writes the table to Record.dat under an exclusive lock on its folder, creating the per-user folder first:
+    // Writes the table to Record.dat under the folder's lock (waiting for another copy with `pause` between
+    // attempts, at most RecordFolderLock::kWait), creating the per-user folder first:
     // - a file that could not be read at load, or cannot be read now, is never replaced: returns why;
     // - when the file is no longer what this store last read or wrote, another copy of the game has saved:
-    //   the rounds placed here go into that table instead, which is written and becomes this table;
+    //   every round placed here and not saved yet goes into that table (by the same rule, and not a second
+    //   time when the file holds it already), which is written and becomes this table; after an erase, the
+    //   erased table with those rounds is written instead;
     // - otherwise the table is written as it is.
-    // On failure the table is left as it was. Stale temporary files of killed saves are removed on the way.
-    SaveResult save();
+    // On failure the table is left as it was and the rounds are kept for the next save. Stale temporary files
+    // of killed saves are removed on the way.
+    SaveResult save(const LockPause& pause = SleepPause);
 
 private:
     RecordLocation location_;
     RankTable table_;
-    bool loaded_ = false;             // load() has looked at the file: saves may then merge
-    int unreadable_ = 0;              // errno of the load, when it found the file unreadable
-    std::optional<std::string> seen_; // the bytes last read or written here; nullopt: there was no file
+    bool loaded_ = false;                // load() has looked at the file: saves may then merge
+    RecordFileRead unreadable_;          // why the load could not read the file, when it could not
+    std::optional<std::string> seen_;    // the bytes last read or written here; nullopt: there was no file
     std::int64_t seenSize_ = -1;
-    std::optional<RankRecord> round_; // the round last inserted and not saved yet
+    std::vector<RankRecord> unsaved_;    // rounds placed here since the last successful save, in order
+    bool erased_ = false;                // the table was erased since the last successful save
 };

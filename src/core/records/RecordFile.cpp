@@ -1,16 +1,17 @@
-// Record.dat file access with plain POSIX calls: bounded reads, atomic replacement on save.
+// Files of the ranking's folder with plain POSIX calls relative to the folder: bounded reads, atomic replacement.
 #include "core/records/RecordFile.h"
 
 #include "core/records/RecordCodec.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,12 +28,7 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -86,36 +82,71 @@ bool FsyncRetrying(int fd)
     return true;
 }
 
-// Saves write "<file name>.tmp-" and six letters or digits chosen by mkostemp.
+// Saves write "<file name>.tmp-" and six letters or digits nobody can guess.
 constexpr const char* kTempInfix = ".tmp-";
+constexpr int kTempLetters = 6;
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+bool IsAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool IsTemporaryName(const std::string& name, const std::string& base)
 {
     const std::string prefix = base + kTempInfix;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+    if (name.size() != prefix.size() + kTempLetters || name.compare(0, prefix.size(), prefix) != 0)
         return false;
-    const auto isAlnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), isAlnum);
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), IsAlnum);
 }
 
-std::string BaseOf(const std::string& path)
+// Creates a new file in the folder under a name nobody can guess, mode 0600 until the old file's bits are
+// copied. Names are drawn again while taken.
+int CreateTemporary(int folder, const std::string& base, std::string& name)
 {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kTempLetters];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        name = base + kTempInfix;
+        for (const unsigned char r : random)
+            name += kAlphabet[r % (sizeof kAlphabet - 1)];
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
-// Creates a new file next to path under a name nobody can guess (mode 0600 until the old file's bits are
-// copied).
-int CreateTemporary(const std::string& path, std::string& tempPath)
+// What stands at `name` must be a regular file to be read or replaced; a folder is said as the system says it.
+RecordFileRead Unusable(const struct stat& st)
 {
-    tempPath = path + kTempInfix + "XXXXXX";
-    return ::mkostemp(tempPath.data(), O_CLOEXEC);
+    RecordFileRead result;
+    result.outcome = LoadOutcome::Unreadable;
+    if (S_ISLNK(st.st_mode)) {
+        result.problem = FileProblem::SymbolicLink;
+    } else if (S_ISDIR(st.st_mode)) {
+        result.problem = FileProblem::System;
+        result.error = EISDIR;
+    } else {
+        result.problem = FileProblem::NotRegular;
+    }
+    return result;
 }
 
-// errno for a name that exists but is no regular file.
-int NotRegularError(const struct stat& st)
+RecordFileRead Failure(int error)
 {
-    return S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
+    RecordFileRead result;
+    result.outcome = LoadOutcome::Unreadable;
+    result.problem = error == ELOOP ? FileProblem::SymbolicLink : FileProblem::System;
+    result.error = error == ELOOP ? 0 : error;
+    return result;
+}
+
+SaveResult Refused(const RecordFileRead& why, const std::string& path)
+{
+    return why.problem == FileProblem::System ? SaveResult::Failed(why.error, path) : SaveResult::Failed(why.problem, path);
 }
 
 } // namespace
@@ -130,82 +161,149 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-RecordFileRead ReadRecordFile(const std::string& path)
+std::string BaseNameOf(const std::string& path)
 {
-    RecordFileRead result;
-    const auto unreadable = [&](int error) {
-        result.outcome = LoadOutcome::Unreadable;
-        result.error = error;
-        result.bytes.clear();
-        return result;
-    };
-    // stat first so that nothing but a regular file is ever opened: opening a FIFO or a device may block
-    // or have side effects.
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return result;
-        return unreadable(errno);
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+RecordFolderAccess::~RecordFolderAccess()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+RecordFolderAccess::RecordFolderAccess(RecordFolderAccess&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+    , path_(std::move(other.path_))
+{
+}
+
+RecordFolderAccess& RecordFolderAccess::operator=(RecordFolderAccess&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
     }
+    return *this;
+}
+
+RecordFolderAccess RecordFolderAccess::Open(const std::string& folder, bool ownOnly, RecordFileRead& problem)
+{
+    problem = RecordFileRead{};
+    RecordFolderAccess access;
+    access.path_ = folder;
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        // Nothing there yet, or a file in the way of the folder (which making the folder will report).
+        if (errno != ENOENT && errno != ENOTDIR)
+            problem = Failure(errno);
+        return access;
+    }
+    if (ownOnly) {
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) {
+            problem = Failure(errno);
+            return access;
+        }
+        if (st.st_uid != ::geteuid()) {
+            problem.outcome = LoadOutcome::Unreadable;
+            problem.problem = FileProblem::ForeignFolder;
+            return access;
+        }
+        // Others could swap the files of a folder they may write: the player's own folder is made private.
+        if ((st.st_mode & 022) != 0 && ::fchmod(fd.get(), 0700) != 0) {
+            problem = Failure(errno);
+            return access;
+        }
+    }
+    access.fd_ = fd.release();
+    return access;
+}
+
+std::string RecordFolderAccess::pathOf(const std::string& name) const
+{
+    if (path_.empty())
+        return name;
+    return path_.back() == '/' ? path_ + name : path_ + '/' + name;
+}
+
+RecordFileRead RecordFolderAccess::read(const std::string& name) const
+{
+    // Looked at first without following a link, so that nothing but a regular file is ever opened: opening a
+    // FIFO or a device may block or have side effects.
+    struct stat st {};
+    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? RecordFileRead{} : Failure(errno);
     if (!S_ISREG(st.st_mode))
-        return unreadable(NotRegularError(st));
-    // O_NONBLOCK: should the name be swapped for a FIFO after stat, open still returns at once.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        return Unusable(st);
+    // O_NOFOLLOW and O_NONBLOCK: should the name be swapped for a link or a FIFO meanwhile, open refuses or
+    // returns at once, and the fstat below sees it.
+    Fd fd(::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
-        return unreadable(errno);
+        return Failure(errno);
     if (::fstat(fd.get(), &st) != 0)
-        return unreadable(errno);
+        return Failure(errno);
     if (!S_ISREG(st.st_mode))
-        return unreadable(NotRegularError(st));
+        return Unusable(st);
+    RecordFileRead result;
     if (!ReadBounded(fd.get(), result.bytes, MaxRecordFileBytes))
-        return unreadable(errno);
+        return Failure(errno);
     result.outcome = LoadOutcome::Loaded;
     result.size = st.st_size;
     return result;
 }
 
-void RemoveStaleTemporaries(const std::string& path)
+void RecordFolderAccess::removeStaleTemporaries(const std::string& name) const
 {
-    const std::string base = BaseOf(path);
-    Fd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        return;
-    DIR* dir = ::fdopendir(::dup(folder.get()));
+    DIR* dir = ::fdopendir(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir == nullptr)
         return;
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        struct stat st;
+        const std::string found = entry->d_name;
+        struct stat st {};
         // Never follows a symbolic link, never touches another user's file.
-        if (IsTemporaryName(name, base) && ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        if (IsTemporaryName(found, name) && ::fstatat(fd_, found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            stale.push_back(name);
+            stale.push_back(found);
     }
     ::closedir(dir);
-    for (const std::string& name : stale)
-        ::unlinkat(folder.get(), name.c_str(), 0);
+    for (const std::string& found : stale)
+        ::unlinkat(fd_, found.c_str(), 0);
 }
 
-SaveResult SaveRecordFile(const std::string& path, std::string_view bytes)
+SaveResult RecordFolderAccess::replace(const std::string& name, std::string_view bytes) const
 {
-    std::string tempPath;
-    Fd fd(CreateTemporary(path, tempPath));
-    if (fd.get() < 0)
-        return SaveResult{errno, path};
-
-    // Keep the permissions the player may have given the old file, but only those: a set-uid or set-gid
-    // bit (say, of a file a symbolic link points to) must never reach a file this program writes.
-    // Without an old file, the usual mode of a new file: 0666 less the umask.
-    struct stat old;
+    const std::string path = pathOf(name);
+    // Keep the permissions the player may have given the old file, but only those: a set-uid or set-gid bit
+    // must never reach a file this program writes. The old file is opened without following a link and its
+    // mode taken from what was opened. Without an old file, the usual mode of a new one: 0666 less the umask.
     mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        mode = old.st_mode & 0777;
+    struct stat st {};
+    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return Refused(Unusable(st), path);
+        Fd existing(::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (existing.get() < 0 || ::fstat(existing.get(), &st) != 0)
+            return Refused(Failure(errno), path);
+        if (!S_ISREG(st.st_mode))
+            return Refused(Unusable(st), path);
+        mode = st.st_mode & 0777;
+    } else if (errno != ENOENT) {
+        return Refused(Failure(errno), path);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+
+    std::string temporary;
+    Fd fd(CreateTemporary(fd_, name, temporary));
+    if (fd.get() < 0)
+        return SaveResult::Failed(errno, path);
     bool ok = ::fchmod(fd.get(), mode) == 0;
     ok = ok && WriteAll(fd.get(), bytes) && FsyncRetrying(fd.get());
     int error = ok ? 0 : errno;
@@ -213,17 +311,16 @@ SaveResult SaveRecordFile(const std::string& path, std::string_view bytes)
     // after close() whatever it returns, so it is never retried.
     if (::close(fd.release()) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0)
+    // renameat replaces whatever stands at the name by then, a link included, and never follows it.
+    if (error == 0 && ::renameat(fd_, temporary.c_str(), fd_, name.c_str()) != 0)
         error = errno;
     if (error != 0) {
-        ::unlink(tempPath.c_str());
-        return SaveResult{error, path};
+        ::unlinkat(fd_, temporary.c_str(), 0);
+        return SaveResult::Failed(error, path);
     }
 
     // Make the rename itself durable, as far as the file system allows: the new file is in place already,
     // so this can no longer make the save fail.
-    Fd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0)
-        FsyncRetrying(folder.get());
+    FsyncRetrying(fd_);
     return SaveResult{};
 }

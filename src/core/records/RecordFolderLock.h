@@ -1,27 +1,56 @@
-// An exclusive lock between copies of the game that save into one folder.
+// An exclusive lock between copies of the game that save into one folder, taken without ever blocking.
 #pragma once
 
+#include "core/records/RecordFile.h"
+#include "core/records/RecordLocation.h"
+
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 
-// Takes an exclusive flock on the folder itself (so no lock file ever appears) for as long as it lives.
-// Where the folder cannot be opened or the file system has no flock, it goes on unlocked: that is no worse
-// than a single copy. Only a lock another process keeps past the wait counts as failure.
+// An flock on the folder itself, so no lock file appears. Where the file system has no flock (ENOLCK, some
+// network file systems), a lock file made with O_CREAT|O_EXCL in the same folder instead: it holds the
+// holder's process id, and one whose holder has died on this machine is taken over.
 class RecordFolderLock {
 public:
-    static constexpr std::chrono::milliseconds kDefaultWait{5000};
+    // How long a save waits for another copy to let go before it reports that copy.
+    static constexpr std::chrono::milliseconds kWait{5000};
+    static constexpr const char* kLockFileName = "quadrix.lock";
 
-    explicit RecordFolderLock(const std::string& folder, std::chrono::milliseconds wait = kDefaultWait);
+    enum class Attempt { Held, Busy, Failed };
+
+    explicit RecordFolderLock(const RecordFolderAccess& folder);
     ~RecordFolderLock();
     RecordFolderLock(const RecordFolderLock&) = delete;
     RecordFolderLock& operator=(const RecordFolderLock&) = delete;
 
-    // 0 when held (or unlockable here); EWOULDBLOCK when another process held it for the whole wait.
-    int error() const { return error_; }
+    // One attempt that never waits; errno is kept in error() when Failed.
+    Attempt tryLock();
     bool held() const { return held_; }
+    int error() const { return error_; }
 
 private:
-    int fd_ = -1;
-    int error_ = 0;
+    Attempt tryLockFile();
+
+    const RecordFolderAccess& folder_;
+    int fd_ = -1;          // the folder opened for the flock
+    bool useFile_ = false; // flock is not to be had here
+    bool ownsFile_ = false;
     bool held_ = false;
+    int error_ = 0;
 };
+
+// Called between attempts while another copy holds the lock, for at most the given time; the windows use it
+// to go on painting. False gives up at once. The default sleeps.
+using LockPause = std::function<bool(std::chrono::milliseconds)>;
+bool SleepPause(std::chrono::milliseconds pause);
+
+// The folder that holds `where`'s file, ready for a save: a per-user folder is created (private to the
+// player) and must be the player's own; the lock is tried until held or until kWait has passed, with `pause`
+// between attempts (a failed wait is FileProblem::Busy, and names the file).
+struct LockedFolder {
+    RecordFolderAccess folder;
+    std::unique_ptr<RecordFolderLock> lock;
+};
+SaveResult OpenLockedFolder(const RecordLocation& where, const LockPause& pause, LockedFolder& out);

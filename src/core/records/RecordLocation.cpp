@@ -28,6 +28,8 @@ RecordLocation ChooseRecordLocation(const RecordFacts& facts)
         dataHome = *facts.xdgDataHome;
     else if (IsAbsolute(facts.home))
         dataHome = Join(Join(*facts.home, ".local"), "share");
+    else if (facts.installed)
+        return {{}, beside, {}};
     else
         return {beside, {}, {}};
 

@@ -11,11 +11,11 @@ struct RecordFacts {
     bool installed = false;               // this copy was put in place by an install (package or cmake --install)
     bool folderWritable = true;           // the player may create files in programFolder
     std::optional<std::string> xdgDataHome; // $XDG_DATA_HOME as set, if set
-    std::optional<std::string> home;      // the player's home folder, if known
+    std::optional<std::string> home;      // the player's home folder, if known (absolute)
 };
 
 struct RecordLocation {
-    // The file every load reads first and every save writes.
+    // The file every load reads first and every save writes; empty when there is no place to keep it.
     std::string file;
     // When file does not exist yet, the table to start from: Record.dat beside the program, for a copy that
     // keeps its ranking per user. Empty when there is none to consult. Never written.
@@ -29,6 +29,7 @@ inline constexpr const char* kRecordFileName = "Record.dat";
 
 // A writable, not installed copy keeps Record.dat beside itself, as it always did. Any other copy keeps it in
 // $XDG_DATA_HOME/quadrix (or ~/.local/share/quadrix when the variable is unset, empty or relative), whoever
-// runs it, even root. With neither an absolute $XDG_DATA_HOME nor a home folder there is no per-user place,
-// and the file beside the program is used (a save there reports its failure as before).
+// runs it, even root. With neither an absolute $XDG_DATA_HOME nor a home folder there is no per-user place:
+// a copy that is not installed then uses the file beside it (a save there reports its failure as before);
+// an installed copy has no file at all, reads the one beside it as its start and never writes there.
 RecordLocation ChooseRecordLocation(const RecordFacts& facts);

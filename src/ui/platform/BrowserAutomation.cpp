@@ -1,6 +1,8 @@
 // xdg-open as the desktop's handler for web and mail addresses.
 #include "ui/platform/BrowserAutomation.h"
 
+#include "ui/platform/InputPause.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -15,37 +17,6 @@ namespace {
 
 // How long navigate waits for the handler's verdict before taking silence as success.
 constexpr int kVerdictWaitMs = 5000;
-
-// While the handler is waited for, windows repaint but take no input; a request to close one is held back
-// and made once the wait is over, so no window goes away under the click handler that is waiting.
-class CloseDeferral final : public QObject {
-public:
-    CloseDeferral() { qApp->installEventFilter(this); }
-    ~CloseDeferral() override
-    {
-        qApp->removeEventFilter(this);
-        for (const QPointer<QWidget>& w : held_)
-            if (w)
-                w->close();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Close || !watched->isWidgetType())
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        if (!widget->isWindow() || !event->spontaneous())
-            return false;
-        if (!held_.contains(widget))
-            held_.append(widget);
-        event->ignore();
-        return true;
-    }
-
-private:
-    QList<QPointer<QWidget>> held_;
-};
 
 // Handlers still running after the wait, kept until they end. The list itself is never destroyed, so a
 // handler still running at exit stays accounted for instead of counting as a leak.
@@ -90,9 +61,10 @@ public:
         process->start();
         if (verdict == Verdict::Waiting) {
             bound.start(kVerdictWaitMs);
-            // The program keeps painting while it waits; clicks and keys wait until OpenLink has returned.
-            const CloseDeferral deferral;
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            // The program keeps painting while it waits; clicks and keys made meanwhile are dropped, so a
+            // player who clicks again and again on a slow handler starts it once.
+            const InputBlocker blocker;
+            loop.exec();
         }
 
         if (process->state() == QProcess::NotRunning) {

@@ -26,10 +26,13 @@ RecordFacts GatherRecordFacts()
     facts.folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
     if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
         facts.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME").toStdString();
-    if (qEnvironmentVariableIsSet("HOME")) {
-        facts.home = qEnvironmentVariable("HOME").toStdString();
-    } else if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
-        facts.home = QFile::decodeName(entry->pw_dir).toStdString();
+    // An empty or relative HOME names no home (a relative one would follow the current folder): the password
+    // database says where the player's home is.
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.startsWith(QLatin1Char('/'))) {
+        facts.home = home.toStdString();
+    } else if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/') {
+        facts.home = entry->pw_dir;
     }
     return facts;
 }

@@ -14,7 +14,8 @@ namespace platform {
 // unpacked package, and never for the build tree or a copied folder.
 bool IsInstalledCopy(const QString& programFolder);
 
-// The facts for the running program: ProgramFolder(), $XDG_DATA_HOME, $HOME (else the password entry).
+// The facts for the running program: ProgramFolder(), $XDG_DATA_HOME, an absolute $HOME (else the password
+// entry's home).
 RecordFacts GatherRecordFacts();
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "core/platform/Cp932.h"
 #include "core/records/RankingStore.h"
+#include "ui/platform/InputPause.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/RecordFacts.h"
 #include "ui/records/FrmText.h"
@@ -41,10 +42,41 @@ void LoadRecords()
     Store().load();
 }
 
+namespace {
+
+QString Reason(const SaveResult& failed)
+{
+    switch (failed.problem) {
+    case FileProblem::None:
+    case FileProblem::System:
+        break;
+    case FileProblem::NotRegular:
+        return QStringLiteral("通常のファイルではありません");
+    case FileProblem::SymbolicLink:
+        return QStringLiteral("シンボリックリンクなので使いません");
+    case FileProblem::ForeignFolder:
+        return QStringLiteral("ほかのユーザーのフォルダーなので使いません");
+    case FileProblem::Busy:
+        return QStringLiteral("ほかに起動しているQUADRIXが成績を使用中です");
+    case FileProblem::NoPlace:
+        return QStringLiteral("成績を保存するフォルダーがありません（ホームフォルダーが見つかりません）");
+    }
+    return QString::fromLocal8Bit(std::strerror(failed.error));
+}
+
+} // namespace
+
 QString SaveFailedMessage(const QString& path, int error)
 {
-    return QString::fromUtf8(kSaveFailedMessage) + QLatin1Char('\n') + QDir::toNativeSeparators(path)
-           + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    return SaveFailedMessage(SaveResult::Failed(error, path.toStdString()));
+}
+
+QString SaveFailedMessage(const SaveResult& failed)
+{
+    QString text = QString::fromUtf8(kSaveFailedMessage) + QLatin1Char('\n');
+    if (!failed.path.empty())
+        text += QDir::toNativeSeparators(QString::fromStdString(failed.path)) + QStringLiteral(": ");
+    return text + Reason(failed);
 }
 
 void InsertRecord(const RankRecord& record, int position)
@@ -54,8 +86,12 @@ void InsertRecord(const RankRecord& record, int position)
 
 void SaveRecords()
 {
-    if (const SaveResult saved = Store().save(); !saved)
-        platform::ShowMessage(SaveFailedMessage(QString::fromStdString(saved.path), saved.error));
+    const auto paint = [](std::chrono::milliseconds pause) {
+        platform::PauseWithoutInput(static_cast<int>(pause.count()));
+        return true;
+    };
+    if (const SaveResult saved = Store().save(paint); !saved)
+        platform::ShowMessage(SaveFailedMessage(saved));
 }
 
 void PlaceRecord(const RankRecord& record, int position)

@@ -3,6 +3,7 @@
 
 #include "core/platform/Seam.h"
 #include "core/records/RankRecord.h"
+#include "core/records/RecordFile.h"
 
 #include <QString>
 #include <string>
@@ -21,9 +22,10 @@ const RankTable& Ranking();
 
 inline constexpr const char* kSaveFailedMessage = "何らかのエラーが発生し、レコードデータを保存することができませんでした。";
 
-// The save-failure message: its fixed line, then the full path of the file or folder and the system's reason
-// (an errno value), so the player can act on it.
+// The save-failure message: its fixed line, then the full path of the file or folder and the reason (the
+// system's for an errno value), so the player can act on it.
 QString SaveFailedMessage(const QString& path, int error);
+QString SaveFailedMessage(const SaveResult& failed);
 
 // Every place back to the default entry; the file is not touched.
 void ClearRecords();
@@ -34,7 +36,8 @@ void LoadRecords();
 void InsertRecord(const RankRecord& record, int position);
 // Writes the table to Record.dat, replacing the old file only once the new one is complete; on failure shows one
 // message and leaves file and table as they were. When another copy of the game saved since this one read the
-// file, the rounds placed here go into that copy's table instead, which becomes the ranking.
+// file, the rounds placed here go into that copy's table instead, which becomes the ranking. While another copy
+// holds the ranking's lock, the windows go on painting and take no input, for at most five seconds.
 void SaveRecords();
 // A won round into the ranking: InsertRecord, then SaveRecords.
 void PlaceRecord(const RankRecord& record, int position);

@@ -6,7 +6,9 @@
 #include "core/records/RankingStore.h"
 #include "core/records/RecordCodec.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -52,72 +54,32 @@ RankTable With(RankTable t, const RankRecord& round)
 
 // --- File states at start-up and at save ----------------------------------------------------------------
 
+// Why a load or a save could not use the file: nothing, an errno value, or a problem of its own.
+struct Why {
+    FileProblem problem = FileProblem::None;
+    int error = 0;
+    friend bool operator==(const Why&, const Why&) = default;
+};
+constexpr Why kFine{};
+constexpr Why Errno(int error) { return {FileProblem::System, error}; }
+constexpr Why Problem(FileProblem problem) { return {problem, 0}; }
+
+void PrintTo(const Why& w, std::ostream* os)
+{
+    *os << "problem " << static_cast<int>(w.problem) << (w.error ? " errno " : "") << (w.error ? std::strerror(w.error) : "");
+}
+
 // What a copy of the game saw, reported from the process that ran it.
 struct Seen {
     int outcome = -1;
-    int loadError = 0;
-    int saveError = 0;
+    Why load;
+    Why save;
     char loadedTable[8] = {}; // "default", "sample" or "other"
 };
 
-struct StateCase {
-    const char* label;
-    bool asPlayer; // run as an ordinary user ("nobody") owning the folder; otherwise as root
-    // Puts something at path (folder / "Record.dat") before the program starts.
-    std::function<void(const TempFolder& folder, const std::string& path)> make;
-    mode_t modeBefore; // given to what stands at path once the player owns it; 0 leaves the mode as made
-    LoadOutcome outcome;
-    int loadError;
-    const char* loadedTable;
-    int saveError;
-    bool replaced;     // the save put the new table at path
-    mode_t modeAfter;  // of what stands at path after the save (type and permission bits)
-};
-
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.label; }
-
-const std::string kSample = EncodeRecords(SampleTable());
-
-const StateCase kStateCases[] = {
-    {"Missing", true, [](const TempFolder&, const std::string&) {}, 0, LoadOutcome::Missing, 0, "default", 0, true,
-        S_IFREG | 0644},
-    {"ReadableFile", true, [](const TempFolder&, const std::string& p) { WriteBytes(p, kSample); }, 0640,
-        LoadOutcome::Loaded, 0, "sample", 0, true, S_IFREG | 0640},
-    {"BadContentsFallBackAndAreReplaced", true,
-        [](const TempFolder&, const std::string& p) { WriteBytes(p, std::string("\x03\x00-", 3)); }, 0600,
-        LoadOutcome::Loaded, 0, "default", 0, true, S_IFREG | 0600},
-    {"UnreadableMode000", true, [](const TempFolder&, const std::string& p) { WriteBytes(p, kSample); }, 0,
-        LoadOutcome::Unreadable, EACCES, "default", EACCES, false, S_IFREG | 0},
-    {"FolderInItsPlace", true,
-        [](const TempFolder&, const std::string& p) {
-            std::filesystem::create_directory(p);
-            WriteBytes(p + "/inside", kSample);
-        },
-        0755, LoadOutcome::Unreadable, EISDIR, "default", EISDIR, false, S_IFDIR | 0755},
-    {"ReadOnlyFileIsReplacedAndStaysReadOnly", true,
-        [](const TempFolder&, const std::string& p) { WriteBytes(p, kSample); }, 0444, LoadOutcome::Loaded, 0,
-        "sample", 0, true, S_IFREG | 0444},
-    {"GroupBitsKeptSetGidAndStickyDropped", true,
-        [](const TempFolder&, const std::string& p) { WriteBytes(p, kSample); }, 03670, LoadOutcome::Loaded, 0,
-        "sample", 0, true, S_IFREG | 0670},
-    {"SetUidTargetBehindSymlinkAsRoot", false,
-        [](const TempFolder& f, const std::string& p) {
-            WriteBytes(f / "target", kSample);
-            ::chmod((f / "target").c_str(), 04755);
-            ::symlink("target", p.c_str());
-        },
-        0, LoadOutcome::Loaded, 0, "sample", 0, true, S_IFREG | 0755},
-};
-
-class RecordFileStates : public ::testing::TestWithParam<StateCase> {
-protected:
-    TempFolder folder;
-    std::string path = folder / "Record.dat";
-};
-
-// Runs load, placement and save in a child process, as the player when asked: permissions bind only
-// an ordinary user, and the tests run as root.
-std::optional<Seen> RunCopy(bool asPlayer, const std::string& path, std::string& whyNot)
+// Runs load, placement and save of a store at `where` in a child process, as user `uid` when the tests run as
+// root (permissions bind only an ordinary user). Empty with whyNot set when privileges cannot be dropped.
+std::optional<Seen> RunCopy(std::optional<uid_t> uid, const RecordLocation& where, std::string& whyNot)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -126,19 +88,21 @@ std::optional<Seen> RunCopy(bool asPlayer, const std::string& path, std::string&
     if (child == 0) {
         ::close(fds[0]);
         ::umask(022);
-        if (asPlayer && ::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0
-                || ::setresuid(kNobody, kNobody, kNobody) != 0))
+        if (uid && ::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setresgid(*uid, *uid, *uid) != 0 || ::setresuid(*uid, *uid, *uid) != 0))
             std::_Exit(10);
         Seen seen;
-        RankingStore store = StoreAt(path);
-        RecordFileRead probe = ReadRecordFile(path);
+        RankingStore store(where);
+        RecordFileRead probe;
+        if (const RecordFolderAccess folder = RecordFolderAccess::Open(FolderOf(where.file), false, probe); folder.isOpen())
+            probe = folder.read(BaseNameOf(where.file));
         seen.outcome = static_cast<int>(store.load());
-        seen.loadError = probe.error;
+        seen.load = {probe.problem, probe.error};
         std::strcpy(seen.loadedTable, SameTable(store.table(), DefaultTable())  ? "default"
                                       : SameTable(store.table(), SampleTable()) ? "sample"
                                                                                 : "other");
-        seen.saveError = PlaceAndSave(store, kRound).error;
+        const SaveResult saved = PlaceAndSave(store, kRound);
+        seen.save = {saved.problem, saved.error};
         if (::write(fds[1], &seen, sizeof seen) != static_cast<ssize_t>(sizeof seen))
             std::_Exit(11);
         std::_Exit(0);
@@ -150,13 +114,76 @@ std::optional<Seen> RunCopy(bool asPlayer, const std::string& path, std::string&
     int status = 0;
     ::waitpid(child, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 10) {
-        whyNot = "cannot drop privileges to nobody in a child process";
+        whyNot = "cannot drop privileges in a child process";
         return std::nullopt;
     }
     if (got != static_cast<ssize_t>(sizeof seen))
         return std::nullopt;
     return seen;
 }
+
+struct StateCase {
+    const char* label;
+    bool asPlayer; // run as an ordinary user ("nobody") owning the folder; otherwise as root
+    // Puts something at path (folder / "Record.dat") before the program starts.
+    std::function<void(const TempFolder& folder, const std::string& path)> make;
+    mode_t modeBefore; // given to what stands at path once the player owns it; 0 leaves the mode as made
+    LoadOutcome outcome;
+    Why load;
+    const char* loadedTable;
+    Why save;
+    bool replaced;     // the save put the new table at path
+    mode_t modeAfter;  // of what stands at path after the save (type and permission bits)
+};
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.label; }
+
+const std::string kSample = EncodeRecords(SampleTable());
+
+const StateCase kStateCases[] = {
+    {"Missing", true, [](const TempFolder&, const std::string&) {}, 0, LoadOutcome::Missing, kFine, "default", kFine,
+        true, S_IFREG | 0644},
+    {"ReadableFile", true, [](const TempFolder&, const std::string& p) { WriteBytes(p, kSample); }, 0640,
+        LoadOutcome::Loaded, kFine, "sample", kFine, true, S_IFREG | 0640},
+    {"BadContentsFallBackAndAreReplaced", true,
+        [](const TempFolder&, const std::string& p) { WriteBytes(p, std::string("\x03\x00-", 3)); }, 0600,
+        LoadOutcome::Loaded, kFine, "default", kFine, true, S_IFREG | 0600},
+    {"UnreadableMode000", true, [](const TempFolder&, const std::string& p) { WriteBytes(p, kSample); }, 0,
+        LoadOutcome::Unreadable, Errno(EACCES), "default", Errno(EACCES), false, S_IFREG | 0},
+    {"FolderInItsPlace", true,
+        [](const TempFolder&, const std::string& p) {
+            std::filesystem::create_directory(p);
+            WriteBytes(p + "/inside", kSample);
+        },
+        0755, LoadOutcome::Unreadable, Errno(EISDIR), "default", Errno(EISDIR), false, S_IFDIR | 0755},
+    {"FifoIsNotARegularFile", true, [](const TempFolder&, const std::string& p) { ::mkfifo(p.c_str(), 0644); }, 0644,
+        LoadOutcome::Unreadable, Problem(FileProblem::NotRegular), "default", Problem(FileProblem::NotRegular), false,
+        S_IFIFO | 0644},
+    {"ReadOnlyFileIsReplacedAndStaysReadOnly", true,
+        [](const TempFolder&, const std::string& p) { WriteBytes(p, kSample); }, 0444, LoadOutcome::Loaded, kFine,
+        "sample", kFine, true, S_IFREG | 0444},
+    {"GroupBitsKeptSetGidAndStickyDropped", true,
+        [](const TempFolder&, const std::string& p) { WriteBytes(p, kSample); }, 03670, LoadOutcome::Loaded, kFine,
+        "sample", kFine, true, S_IFREG | 0670},
+    // A link is never read through nor replaced, whatever it points at.
+    {"SetUidTargetBehindSymlinkAsRoot", false,
+        [](const TempFolder& f, const std::string& p) {
+            WriteBytes(f / "target", kSample);
+            ::chmod((f / "target").c_str(), 04755);
+            ::symlink("target", p.c_str());
+        },
+        0, LoadOutcome::Unreadable, Problem(FileProblem::SymbolicLink), "default", Problem(FileProblem::SymbolicLink),
+        false, S_IFLNK | 0777},
+    {"DanglingSymlink", true, [](const TempFolder&, const std::string& p) { ::symlink("nowhere", p.c_str()); }, 0,
+        LoadOutcome::Unreadable, Problem(FileProblem::SymbolicLink), "default", Problem(FileProblem::SymbolicLink),
+        false, S_IFLNK | 0777},
+};
+
+class RecordFileStates : public ::testing::TestWithParam<StateCase> {
+protected:
+    TempFolder folder;
+    std::string path = folder / "Record.dat";
+};
 
 TEST_P(RecordFileStates, ReadSaveAndModeAfter)
 {
@@ -168,22 +195,25 @@ TEST_P(RecordFileStates, ReadSaveAndModeAfter)
             ::lchown(e.path().c_str(), kNobody, kNobody);
         ::chown(folder.path().c_str(), kNobody, kNobody);
     }
-    if (c.modeBefore != 0 || c.outcome == LoadOutcome::Unreadable)
-        ASSERT_EQ(::chmod(path.c_str(), c.modeBefore), 0);
+    if (c.modeBefore != 0 || c.outcome == LoadOutcome::Unreadable) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
+            ASSERT_EQ(::chmod(path.c_str(), c.modeBefore), 0);
+    }
     struct stat before {};
     const bool existed = ::lstat(path.c_str(), &before) == 0;
     const std::string bytesBefore = existed && S_ISREG(before.st_mode) ? ReadBytes(path) : "";
 
     std::string whyNot;
-    const std::optional<Seen> seen = RunCopy(c.asPlayer, path, whyNot);
+    const std::optional<Seen> seen = RunCopy(c.asPlayer ? std::optional(kNobody) : std::nullopt, {path, {}, {}}, whyNot);
     if (!whyNot.empty())
         GTEST_SKIP() << whyNot;
     ASSERT_TRUE(seen.has_value()) << "the child process reported nothing";
 
     EXPECT_EQ(seen->outcome, static_cast<int>(c.outcome)) << "0 = Missing, 1 = Loaded, 2 = Unreadable";
-    EXPECT_EQ(seen->loadError, c.loadError) << std::strerror(seen->loadError);
+    EXPECT_EQ(seen->load, c.load);
     EXPECT_STREQ(seen->loadedTable, c.loadedTable);
-    EXPECT_EQ(seen->saveError, c.saveError) << std::strerror(seen->saveError);
+    EXPECT_EQ(seen->save, c.save);
 
     struct stat after {};
     ASSERT_EQ(::lstat(path.c_str(), &after), 0);
@@ -194,9 +224,8 @@ TEST_P(RecordFileStates, ReadSaveAndModeAfter)
     } else if (existed && S_ISREG(before.st_mode)) {
         EXPECT_EQ(ReadBytes(path), bytesBefore) << "a file that could not be read is never replaced";
     }
-    if (S_ISREG(before.st_mode) || !existed)
-        EXPECT_EQ(Listing(folder.path()).size(), std::filesystem::exists(folder / "target") ? 2u : 1u)
-            << "no temporary file left";
+    EXPECT_EQ(Listing(folder.path()).size(), std::filesystem::exists(folder / "target") ? 2u : 1u)
+        << "no temporary file left";
     struct stat target {};
     if (::stat((folder / "target").c_str(), &target) == 0) {
         EXPECT_EQ(target.st_mode & 07777, 04755u) << "the symbolic link's target is left alone";
@@ -206,6 +235,88 @@ TEST_P(RecordFileStates, ReadSaveAndModeAfter)
 
 INSTANTIATE_TEST_SUITE_P(AtStartUpAndSave, RecordFileStates, ::testing::ValuesIn(kStateCases),
     [](const auto& info) { return std::string(info.param.label); });
+
+// --- Places another user controls -----------------------------------------------------------------------
+
+// The player is an ordinary user of their own; "nobody" plays another user who may write where the player
+// keeps the ranking.
+constexpr uid_t kPlayer = 65533;
+
+class ForeignPlaces : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to act as two ordinary users";
+        ::chmod(folder.path().c_str(), 0755);
+    }
+
+    // A folder below the fixture's, owned by uid with the given mode.
+    std::string MakeFolder(const std::string& name, uid_t uid, mode_t mode)
+    {
+        const std::string made = folder / name;
+        std::filesystem::create_directories(made);
+        ::chown(made.c_str(), uid, uid);
+        ::chmod(made.c_str(), mode);
+        return made;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(ForeignPlaces, ALinkPlantedInAFolderOthersWriteIsNeitherReadNorCopied)
+{
+    // The player's private file, and a folder "nobody" may write with a Record.dat link to that file.
+    const std::string home = MakeFolder("home", kPlayer, 0700);
+    WriteBytes(home + "/secret", kSample);
+    ::chown((home + "/secret").c_str(), kPlayer, kPlayer);
+    ::chmod((home + "/secret").c_str(), 0600);
+    const std::string shared = MakeFolder("shared", kNobody, 0777);
+    ASSERT_EQ(::symlink((home + "/secret").c_str(), (shared + "/Record.dat").c_str()), 0);
+
+    std::string whyNot;
+    const std::optional<Seen> seen = RunCopy(kPlayer, {shared + "/Record.dat", {}, {}}, whyNot);
+    ASSERT_TRUE(seen.has_value()) << whyNot;
+    EXPECT_EQ(seen->outcome, static_cast<int>(LoadOutcome::Unreadable));
+    EXPECT_STREQ(seen->loadedTable, "default") << "nothing read through the link";
+    EXPECT_EQ(seen->save, Problem(FileProblem::SymbolicLink)) << "the save says why";
+    EXPECT_EQ(Listing(shared), std::vector<std::string>{"Record.dat"}) << "nothing copied beside the link";
+    struct stat st {};
+    ASSERT_EQ(::lstat((shared + "/Record.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes(home + "/secret"), kSample);
+}
+
+TEST_F(ForeignPlaces, TheOwnPerUserFolderIsMadePrivate)
+{
+    const std::string data = MakeFolder("data", kPlayer, 0775);
+    std::string whyNot;
+    const std::optional<Seen> seen = RunCopy(kPlayer, {data + "/Record.dat", {}, data}, whyNot);
+    ASSERT_TRUE(seen.has_value()) << whyNot;
+    EXPECT_EQ(seen->save, kFine);
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(ReadBytes(data + "/Record.dat"), EncodeRecords(With(DefaultTable(), kRound)));
+}
+
+TEST_F(ForeignPlaces, APerUserFolderOfAnotherUserIsRefused)
+{
+    const std::string data = MakeFolder("data", kNobody, 0777);
+    WriteBytes(data + "/Record.dat", kSample);
+    ::chmod((data + "/Record.dat").c_str(), 0666);
+    std::string whyNot;
+    const std::optional<Seen> seen = RunCopy(kPlayer, {data + "/Record.dat", {}, data}, whyNot);
+    ASSERT_TRUE(seen.has_value()) << whyNot;
+    EXPECT_EQ(seen->outcome, static_cast<int>(LoadOutcome::Unreadable));
+    EXPECT_STREQ(seen->loadedTable, "default") << "nothing read from another user's folder";
+    EXPECT_EQ(seen->save, Problem(FileProblem::ForeignFolder));
+    EXPECT_EQ(Listing(data), std::vector<std::string>{"Record.dat"});
+    EXPECT_EQ(ReadBytes(data + "/Record.dat"), kSample);
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0777u) << "another user's folder is left as it is";
+}
 
 // --- One copy, other copies, stale files -----------------------------------------------------------------
 
@@ -224,6 +335,130 @@ TEST_F(Store, OneCopyWritesItsOwnTableEvenAfterAnErase)
     ASSERT_TRUE(PlaceAndSave(store, kRound));
     EXPECT_TRUE(SameTable(store.table(), With(DefaultTable(), kRound)));
     EXPECT_EQ(ReadBytes(path), EncodeRecords(store.table()));
+}
+
+// Another copy of the game, holding the folder's lock for as long as it lives.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& folder)
+        : access_(RecordFolderAccess::Open(folder, false, problem_))
+        , lock_(access_)
+    {
+        held_ = lock_.tryLock() == RecordFolderLock::Attempt::Held;
+    }
+    bool held() const { return held_; }
+
+private:
+    RecordFileRead problem_;
+    RecordFolderAccess access_;
+    RecordFolderLock lock_;
+    bool held_ = false;
+};
+
+// Gives up at once instead of waiting for the lock.
+bool NoWait(std::chrono::milliseconds)
+{
+    return false;
+}
+
+const RankRecord kR1{"R1", 10, 46001.0};
+const RankRecord kR2{"R2", 20, 46002.0};
+const RankRecord kR3{"R3", 15, 46003.0};
+
+SaveResult Place(RankingStore& store, const RankRecord& round, const LockPause& pause = SleepPause)
+{
+    if (const std::optional<int> place = store.placeFor(round.Score))
+        store.insert(round, *place);
+    return store.save(pause);
+}
+
+TEST_F(Store, ARoundWhoseSaveFailedIsKeptUntilASaveSucceeds)
+{
+    RankingStore a = StoreAt(path);
+    RankingStore b = StoreAt(path);
+    a.load();
+    b.load();
+    {
+        const LockHolder other(folder.path());
+        ASSERT_TRUE(other.held());
+        const SaveResult failed = Place(a, kR1, NoWait);
+        EXPECT_EQ(failed.problem, FileProblem::Busy);
+        EXPECT_EQ(failed.path, path) << "the message names the ranking";
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(SameTable(a.table(), With(DefaultTable(), kR1))) << "the player still sees R1";
+    ASSERT_TRUE(Place(b, kR3));
+    ASSERT_TRUE(Place(a, kR2));
+
+    const RankTable expected = With(With(With(DefaultTable(), kR3), kR1), kR2);
+    EXPECT_TRUE(SameTable(a.table(), expected));
+    EXPECT_EQ(ReadBytes(path), EncodeRecords(expected)) << "R1 reached the file with R2, beside R3";
+}
+
+TEST_F(Store, ARoundAlreadyInTheFileIsNotPlacedTwice)
+{
+    RankingStore a = StoreAt(path);
+    a.load();
+    {
+        const LockHolder other(folder.path());
+        ASSERT_EQ(Place(a, kR1, NoWait).problem, FileProblem::Busy);
+        // The rename that reported failure reached the file all the same (a network file system).
+        WriteBytes(path, EncodeRecords(With(DefaultTable(), kR1)));
+    }
+    ASSERT_TRUE(Place(a, kR2));
+    const RankTable expected = With(With(DefaultTable(), kR1), kR2);
+    EXPECT_TRUE(SameTable(a.table(), expected));
+    EXPECT_EQ(ReadBytes(path), EncodeRecords(expected));
+}
+
+TEST_F(Store, AnEraseIsNotUndoneByAnotherCopysSave)
+{
+    WriteBytes(path, kSample);
+    RankingStore a = StoreAt(path);
+    RankingStore b = StoreAt(path);
+    a.load();
+    b.load();
+    a.erase();
+    ASSERT_TRUE(Place(b, kR3)); // the other copy saves after the erase
+    ASSERT_TRUE(Place(a, kR2));
+
+    const RankTable expected = With(DefaultTable(), kR2);
+    EXPECT_TRUE(SameTable(a.table(), expected)) << "the erased table with this copy's round";
+    EXPECT_EQ(ReadBytes(path), EncodeRecords(expected));
+}
+
+TEST_F(Store, RoundsBeforeAnEraseGoWithIt)
+{
+    RankingStore a = StoreAt(path);
+    a.load();
+    {
+        const LockHolder other(folder.path());
+        ASSERT_EQ(Place(a, kR1, NoWait).problem, FileProblem::Busy);
+    }
+    a.erase();
+    ASSERT_TRUE(Place(a, kR2));
+    EXPECT_EQ(ReadBytes(path), EncodeRecords(With(DefaultTable(), kR2)));
+}
+
+TEST_F(Store, TheWaitForAnotherCopyIsBoundedAndPaused)
+{
+    RankingStore a = StoreAt(path);
+    a.load();
+    const LockHolder other(folder.path());
+    int pauses = 0;
+    std::chrono::milliseconds longest{0};
+    const auto start = std::chrono::steady_clock::now();
+    const SaveResult failed = Place(a, kR1, [&](std::chrono::milliseconds pause) {
+        ++pauses;
+        longest = std::max(longest, pause);
+        return SleepPause(pause);
+    });
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(failed.problem, FileProblem::Busy);
+    EXPECT_GE(took, RecordFolderLock::kWait);
+    EXPECT_LT(took, RecordFolderLock::kWait + std::chrono::seconds(1));
+    EXPECT_LE(longest, std::chrono::milliseconds(50)) << "short pauses, so the windows paint in between";
+    EXPECT_GT(pauses, 20);
 }
 
 struct RewriteCase {
@@ -252,7 +487,7 @@ RankTable SameSizeTable()
 }
 
 const RewriteCase kRewrites[] = {
-    {"AnotherCopySaved", [](const std::string& p) { ASSERT_TRUE(SaveRecordFile(p, EncodeRecords(OtherTable()))); },
+    {"AnotherCopySaved", [](const std::string& p) { ASSERT_TRUE(recordtest::ReplaceFile(p, EncodeRecords(OtherTable()))); },
         OtherTable()},
     {"SameSizeSameSecondInPlace",
         [](const std::string& p) {
@@ -293,7 +528,7 @@ TEST_F(Store, RoundThatNoLongerPlacesLeavesTheOtherTable)
     RankTable better;
     for (int p = 0; p < RankCount; ++p)
         better[p] = RankRecord{"B" + std::to_string(p), static_cast<std::int16_t>(-100 + p), 45000.0};
-    ASSERT_TRUE(SaveRecordFile(path, EncodeRecords(better)));
+    ASSERT_TRUE(recordtest::ReplaceFile(path, EncodeRecords(better)));
     ASSERT_TRUE(PlaceAndSave(store, kRound));
     EXPECT_TRUE(SameTable(store.table(), better));
 }

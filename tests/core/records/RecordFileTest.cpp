@@ -153,8 +153,15 @@ RankTable Untouched() { return SampleTable(); }
 
 const LoadCase kLoadCases[] = {
     {"MissingFileLeavesTableUntouched", [](const std::string&) {}, LoadOutcome::Missing, Untouched},
-    {"DanglingSymlinkCountsAsMissing", [](const std::string& p) { ::symlink("nowhere", p.c_str()); },
-        LoadOutcome::Missing, Untouched},
+    // A link is never read through, wherever it points.
+    {"DanglingSymlinkIsUnreadable", [](const std::string& p) { ::symlink("nowhere", p.c_str()); },
+        LoadOutcome::Unreadable, DefaultTable},
+    {"SymlinkToARegularFileIsUnreadable",
+        [](const std::string& p) {
+            WriteBytes(p + ".target", EncodeRecords(SampleTable()));
+            ::symlink("Record.dat.target", p.c_str());
+        },
+        LoadOutcome::Unreadable, DefaultTable},
     {"EmptyFile", [](const std::string& p) { WriteBytes(p, ""); }, LoadOutcome::Loaded, DefaultTable},
     {"OneByte", [](const std::string& p) { WriteBytes(p, "\x03"); }, LoadOutcome::Loaded, DefaultTable},
     {"CutInsideTheFirstName", [](const std::string& p) { WriteBytes(p, std::string("\x03\x00--", 4)); },
@@ -264,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RecordFileLoadCases, ::testing::ValuesIn(kLoadC
 
 TEST_F(RecordFile, SavedTableLoadsBackAndLeavesNoTemporaryFile)
 {
-    ASSERT_TRUE(SaveRecordFile(path, EncodeRecords(SampleTable())));
+    ASSERT_TRUE(recordtest::ReplaceFile(path, EncodeRecords(SampleTable())));
     EXPECT_EQ(ReadBytes(path), EncodeRecords(SampleTable()));
     RankingStore store(RecordLocation{path, {}, {}});
     EXPECT_EQ(store.load(), LoadOutcome::Loaded);
@@ -280,7 +287,7 @@ TEST_F(RecordFile, SaveReplacesTheOldFileWholeAndKeepsItsPermissions)
     const int oldFd = ::open(path.c_str(), O_RDONLY);
     ASSERT_GE(oldFd, 0);
 
-    ASSERT_TRUE(SaveRecordFile(path, EncodeRecords(SampleTable())));
+    ASSERT_TRUE(recordtest::ReplaceFile(path, EncodeRecords(SampleTable())));
 
     char buf[200];
     const ssize_t n = ::pread(oldFd, buf, sizeof buf, 0);
@@ -297,7 +304,7 @@ TEST_F(RecordFile, SaveInTheCurrentFolderByBareName)
 {
     const std::string cwd = std::filesystem::current_path().string();
     ASSERT_EQ(::chdir(folder.path().c_str()), 0);
-    const bool saved = static_cast<bool>(SaveRecordFile("Record.dat", EncodeRecords(SampleTable())));
+    const bool saved = static_cast<bool>(recordtest::ReplaceFile("Record.dat", EncodeRecords(SampleTable())));
     ASSERT_EQ(::chdir(cwd.c_str()), 0);
     EXPECT_TRUE(saved);
     EXPECT_EQ(ReadBytes(path), EncodeRecords(SampleTable()));
@@ -404,10 +411,10 @@ TEST_P(RecordFileSaveFailures, ReturnFalseAndLeaveTheOldFileAsItWas)
     for (RankRecord& r : big)
         r.Name = std::string(60000, 'N');
 
-    const SaveResult saved = SaveRecordFile(path, EncodeRecords(big));
+    const SaveResult saved = recordtest::ReplaceFile(path, EncodeRecords(big));
     EXPECT_FALSE(saved);
     EXPECT_NE(saved.error, 0) << "the cause is kept for the player's message";
-    EXPECT_EQ(saved.path, path);
+    EXPECT_TRUE(saved.path == path || saved.path == dir) << saved.path << ": the file or the folder it concerns";
     EXPECT_EQ(Snapshot(path), before);
     EXPECT_EQ(Listing(dir), listingBefore) << "no temporary file may be left behind";
 }

@@ -54,9 +54,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LocationRule,
         LocationCase{"XdgRelativeUsesHome", {"/opt/q", true, false, "data", "/home/p"}, kPerUserHome},
         LocationCase{"TrailingSlashesJoinCleanly", {"/opt/q/", true, false, "/x/data/", "/home/p/"},
                      {"/x/data/quadrix/Record.dat", "/opt/q/Record.dat", "/x/data/quadrix"}},
-        // No per-user place at all: beside the program, where a failed save is reported.
-        LocationCase{"NoXdgNoHomeBeside", {"/opt/q", true, false, std::nullopt, std::nullopt}, kBeside},
-        LocationCase{"RelativeXdgAndHomeBeside", {"/opt/q", true, false, "data", "home"}, kBeside}),
+        // No per-user place at all: a portable copy stays beside itself, where a failed save is reported; an
+        // installed one starts from the table beside it and has nowhere to write, never its install folder.
+        LocationCase{"PortableNoXdgNoHomeBeside", {"/opt/q", false, false, std::nullopt, std::nullopt}, kBeside},
+        LocationCase{"InstalledNoXdgNoHomeNowhere", {"/opt/q", true, true, std::nullopt, std::nullopt},
+                     {"", "/opt/q/Record.dat", ""}},
+        LocationCase{"InstalledRelativeXdgAndHomeNowhere", {"/opt/q", true, false, "data", "home"},
+                     {"", "/opt/q/Record.dat", ""}}),
     [](const ::testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
 
 TEST(RecordFolder, CreatesMissingParentsPrivately)

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "core/records/RankRecord.h"
+#include "core/records/RecordFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +74,17 @@ inline std::vector<std::string> Listing(const std::string& folder)
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Replaces the file at path with the bytes as a save does (RecordFolderAccess::replace).
+inline SaveResult ReplaceFile(const std::string& path, std::string_view bytes)
+{
+    RecordFileRead problem;
+    const RecordFolderAccess folder = RecordFolderAccess::Open(FolderOf(path), false, problem);
+    if (!folder.isOpen())
+        return problem.outcome == LoadOutcome::Missing ? SaveResult::Failed(ENOENT, FolderOf(path))
+                                                       : SaveResult::Failed(problem.error, FolderOf(path));
+    return folder.replace(BaseNameOf(path), bytes);
 }
 
 inline std::string Hex(const std::string& bytes)

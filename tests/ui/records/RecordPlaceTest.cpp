@@ -139,12 +139,12 @@ TEST_P(RecordPlaceTable, LoadsSavesAndReloadsFromTheChosenFile)
     const RankTable old = TableWith("OLD", 4);
     const RankTable mine = TableWith("MINE", 3);
     if (c.oldTableBeside)
-        ASSERT_TRUE(SaveRecordFile(Beside(), EncodeRecords(old)));
+        ASSERT_TRUE(recordtest::ReplaceFile(Beside(), EncodeRecords(old)));
     const std::string oldBytes = c.oldTableBeside ? ReadBytes(Beside()) : std::string();
     const std::string expected = At(c.expectedFile);
     if (c.perUserTableBefore) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(expected)).path()));
-        ASSERT_TRUE(SaveRecordFile(expected, EncodeRecords(mine)));
+        ASSERT_TRUE(recordtest::ReplaceFile(expected, EncodeRecords(mine)));
     }
     const QStringList entriesBefore = ProgramFolderEntries();
 
@@ -191,7 +191,7 @@ TEST_F(RecordPlace, PerUserFolderThatCannotBeMadeIsReportedAndNothingIsLost)
     WriteBytes(At("blocked"), "not a folder");
     xdg.Set(folder.filePath("blocked/data"));
     const RankTable old = TableWith("OLD", 4);
-    ASSERT_TRUE(SaveRecordFile(Beside(), EncodeRecords(old)));
+    ASSERT_TRUE(recordtest::ReplaceFile(Beside(), EncodeRecords(old)));
     const std::string oldBytes = ReadBytes(Beside());
 
     UseThisCopysRanking();
