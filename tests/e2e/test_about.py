@@ -135,18 +135,47 @@ class AboutEndToEnd(CopyOnDesktop):
         self.assertLess(repainted, 0.1, f"the uncovered link was painted again after {repainted:.3f} s")
         self.d.screenshot(os.path.join(self.d.artifacts_dir(), "hung-handler-repainted.png"))
 
-        # Input waits until OpenLink gives up on the handler; that is bounded.
+        # Input made while OpenLink waits for the handler is dropped; input after the bounded wait is taken.
         self.d.move(*mail.center)
-        app.wait_for(lambda: self.link_colours(mail) == {"blue"}, 10, "the mail link to light up")
-        waited = time.monotonic() - clicked
-        self.assertGreater(waited, 4, "no input while the handler is waited for")
-        self.assertLess(waited, 8, "the wait for the handler is bounded")
+        time.sleep(1)
+        self.assertEqual(self.link_colours(mail), {"black"}, "no input while the handler is waited for")
+        x, y = mail.center
+        lit = None
+        while time.monotonic() - clicked < 10:
+            x = mail.center[0] + (1 if x == mail.center[0] else 0)
+            self.d.move(x, y)
+            if self.link_colours(mail) == {"blue"}:
+                lit = time.monotonic() - clicked
+                break
+            time.sleep(0.2)
+        self.assertIsNotNone(lit, "the window takes input again")
+        self.assertGreater(lit, 4, "no input while the handler is waited for")
+        self.assertLess(lit, 8, "the wait for the handler is bounded")
         app.no_message_box(timeout=1)
         self.d.close_window("バージョン情報")
         app.wait_for(lambda: not window_open(app, "frmVersion"), 5, "the about window to close")
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
 
+    def test_quick_clicks_on_a_hung_handler_start_it_once(self):
+        app = self.start_with(self.stub_handler(0, hang=20))
+        html, _ = self.open_about(app)
+        x, y = self.d.refresh(html).center
+        self.d.move(x, y)
+        self.d._tool(["xdotool", "click", "--repeat", "50", "--delay", "20", "1"], timeout=20)
+        clicked = time.monotonic()
+        app.wait_for(lambda: self.calls_made(), 5, "the handler to be started")
+        # Past the bounded wait, with time to spare for any click that was kept to replay.
+        time.sleep(max(0.0, 8 - (time.monotonic() - clicked)))
+        self.assertEqual(len(self.calls_made()), 1, self.calls_made())
+        app.no_message_box(timeout=0.5)
+        self.d.close_window("バージョン情報")
+        app.wait_for(lambda: not window_open(app, "frmVersion"), 5, "the about window to close")
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+    def start_with(self, env):
+        return self.d.start(self.exe, cwd="/", env=env)
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,14 +1,18 @@
 """End to end: the real program under Xvfb and openbox, driven by X input, read through AT-SPI."""
 import datetime
+import fcntl
 import os
 import subprocess
+import time
 import unittest
 
-from quadrix_e2e import CopyOnDesktop, JAPANESE, click_until, control, start_round, wait_window, window_open
+from quadrix_e2e import (CopyOnDesktop, JAPANESE, ScreenCover, click_until, control, start_round, wait_window,
+                         window_open)
 
 REPEATED = "同じ数字を使ってはいけません"
 WIN = "正解です。"
 SAVE_FAILED = "何らかのエラーが発生し、レコードデータを保存することができませんでした。"
+OTHER_COPY = "ほかに起動しているQUADRIXが成績を使用中です"
 
 
 class GameEndToEnd(CopyOnDesktop):
@@ -119,6 +123,70 @@ class GameEndToEnd(CopyOnDesktop):
         self.assertEqual(app.text(control(app, "frmRecord.lblName(0)")), "ABC")
         self.assertFalse(os.path.exists(self.record))
         self.assertFalse(os.path.exists(data))
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+
+    def test_a_ranking_locked_by_another_copy_keeps_the_windows_painting_and_loses_no_round(self):
+        app = self.start()
+        # Another copy of the game holds the ranking's folder lock for the whole first round.
+        other = os.open(self.folder, os.O_RDONLY | os.O_DIRECTORY)
+        self.addCleanup(os.close, other)
+        fcntl.flock(other, fcntl.LOCK_EX)
+
+        game = start_round(self.d, app)
+        _, first = game.solve(game.enter_from_cursor_zero)
+        app.dismiss_message_box(WIN)
+        control(app, "frmText.txtName")
+        self.d.type("ONE")
+        screen = ScreenCover(self.d.display)
+        self.addCleanup(screen.close)
+        window = self.d._window("QUADRIX")
+        digits = self.d.refresh(game.digits[0]).extents
+        self.d.key("Return")
+        pressed = time.monotonic()
+        app.wait_for(lambda: all(w.name != "ランクイン" for w in app.windows()), 5, "the name dialog to go")
+
+        # While the save waits for the other copy: paint the game window over, and ask it to paint again.
+        time.sleep(0.5)
+        painted = screen.grab(digits)  # the digit as the game window shows it, the dialog gone
+        screen.spoil_and_expose(int(window.wid, 16))
+        uncovered = time.monotonic()
+        while screen.grab(digits) != painted and time.monotonic() - uncovered < 2:
+            time.sleep(0.005)
+        repainted = time.monotonic() - uncovered
+        self.assertLess(time.monotonic() - pressed, 4.5, "the check ran while the save was waiting")
+        self.assertLess(repainted, 0.1, f"the game window painted again after {repainted:.3f} s")
+
+        box = app.find_message_box(timeout=10)
+        waited = time.monotonic() - pressed
+        texts = [t for t in app.box_texts(box) if t]
+        self.assertEqual(texts, [f"{SAVE_FAILED}\n{self.record}: {OTHER_COPY}"])
+        self.assertGreater(waited, 4.5, "the other copy is waited for")
+        self.assertLess(waited, 8, "the wait is bounded")
+        app.press_button(box)
+        wait_window(app, "frmRecord")
+        self.assertEqual(app.text(control(app, "frmRecord.lblName(0)")), "ONE", "the round still shows")
+        self.assertFalse(os.path.exists(self.record))
+
+        # The other copy lets go; the next placement saves both rounds.
+        fcntl.flock(other, fcntl.LOCK_UN)
+        click_until(self.d, app, control(app, "frmRecord.cmdClose"), lambda: window_open(app, "frmIndex"),
+                    "the title window to come back")
+        game = start_round(self.d, app)
+        _, second = game.solve(game.enter_with_mouse)
+        app.dismiss_message_box(WIN)
+        control(app, "frmText.txtName")
+        self.d.type("TWO")
+        self.d.key("Return")
+        wait_window(app, "frmRecord")
+        app.no_message_box(timeout=1)
+        names = [app.text(control(app, f"frmRecord.lblName({i})")) for i in range(5)]
+        self.assertEqual(sorted(n for n in names if n != "---"), ["ONE", "TWO"])
+        with open(self.record, "rb") as f:
+            stored = f.read()
+        self.assertIn(b"\x03\x00ONE", stored)
+        self.assertIn(b"\x03\x00TWO", stored)
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
 

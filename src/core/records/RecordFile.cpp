@@ -34,16 +34,27 @@ private:
     int fd_;
 };
 
+// A step interrupted by a signal is tried again, but not for ever: a signal that keeps coming ends the save
+// as a failure instead of hanging the windows.
+class Interruptions {
+public:
+    bool again() { return ++count_ <= 100; }
+
+private:
+    int count_ = 0;
+};
+
 // Reads up to limit bytes, until end of file. False on a read error.
 bool ReadBounded(int fd, std::string& out, std::size_t limit)
 {
+    Interruptions interruptions;
     out.clear();
     char buf[16384];
     while (out.size() < limit) {
         const std::size_t want = std::min(sizeof buf, limit - out.size());
         const ssize_t got = ::read(fd, buf, want);
         if (got < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR && interruptions.again())
                 continue;
             return false;
         }
@@ -56,11 +67,12 @@ bool ReadBounded(int fd, std::string& out, std::size_t limit)
 
 bool WriteAll(int fd, std::string_view data)
 {
+    Interruptions interruptions;
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
         if (put < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR && interruptions.again())
                 continue;
             return false;
         }
@@ -75,8 +87,9 @@ bool WriteAll(int fd, std::string_view data)
 
 bool FsyncRetrying(int fd)
 {
+    Interruptions interruptions;
     while (::fsync(fd) != 0) {
-        if (errno != EINTR)
+        if (errno != EINTR || !interruptions.again())
             return false;
     }
     return true;

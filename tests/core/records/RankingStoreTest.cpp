@@ -610,18 +610,50 @@ TEST_F(Store, KilledSavesLeaveTheOldOrTheNewTableAndNoTemporaryFile)
     RecordProperty("figures", figures);
 }
 
-TEST_F(Store, TwoCopiesPlacingRoundsLoseNoEntry)
+// How the two copies run: as they are, or with every flock failing as on a file system without it (the
+// fault injected into the real program by strace), so that the lock file stands in.
+struct CopiesCase {
+    const char* label;
+    std::vector<std::string> prefix;
+};
+
+void PrintTo(const CopiesCase& c, std::ostream* os) { *os << c.label; }
+
+class TwoCopies : public Store, public ::testing::WithParamInterface<CopiesCase> {
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().prefix.empty() && ::access(GetParam().prefix[0].c_str(), X_OK) != 0)
+            GTEST_SKIP() << GetParam().prefix[0] << " is not installed (scripts/install-deps.sh test)";
+    }
+
+    std::vector<std::string> Command(std::vector<std::string> args) const
+    {
+        std::vector<std::string> all = GetParam().prefix;
+        all.insert(all.end(), args.begin(), args.end());
+        return all;
+    }
+};
+
+const std::vector<std::string> kNoFlock = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock",
+                                           "-e", "inject=flock:error=ENOLCK"};
+
+TEST_P(TwoCopies, PlacingRoundsLoseNoEntryAndLeaveNothingBehind)
 {
     constexpr int kRounds = 150;
     for (unsigned seed = 1; seed <= 3; ++seed) {
         std::filesystem::remove(path);
+        const std::vector<std::string> first = Command({QUADRIX_SAVE_DRIVER, "place", path, "0", std::to_string(kRounds), std::to_string(seed)});
         const pid_t a = ::fork();
         if (a == 0) {
-            ::execl(QUADRIX_SAVE_DRIVER, QUADRIX_SAVE_DRIVER, "place", path.c_str(), "0",
-                std::to_string(kRounds).c_str(), std::to_string(seed).c_str(), nullptr);
+            std::vector<char*> argv;
+            for (const std::string& arg : first)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
             std::_Exit(127);
         }
-        const int b = RunProgram({QUADRIX_SAVE_DRIVER, "place", path, "1", std::to_string(kRounds), std::to_string(seed)});
+        const int b = RunProgram(Command({QUADRIX_SAVE_DRIVER, "place", path, "1", std::to_string(kRounds), std::to_string(seed)}));
         int status = 0;
         ::waitpid(a, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -637,8 +669,78 @@ TEST_F(Store, TwoCopiesPlacingRoundsLoseNoEntry)
         RankingStore reader = StoreAt(path);
         ASSERT_EQ(reader.load(), LoadOutcome::Loaded);
         EXPECT_TRUE(SameTable(reader.table(), expected)) << "seed " << seed;
-        EXPECT_EQ(Listing(folder.path()), std::vector<std::string>{"Record.dat"});
+        EXPECT_EQ(Listing(folder.path()), std::vector<std::string>{"Record.dat"}) << "no temporary or lock file left";
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, TwoCopies,
+    ::testing::Values(CopiesCase{"WithFlock", {}}, CopiesCase{"WithoutFlock", kNoFlock}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A fault that keeps coming back (injected into the real program by strace) ends the save as a failure within
+// the lock's wait, rather than looping for ever.
+struct EndlessCase {
+    const char* label;
+    const char* inject;
+};
+
+void PrintTo(const EndlessCase& c, std::ostream* os) { *os << c.label; }
+
+class EndlessFault : public Store, public ::testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(EndlessFault, EndsTheSaveInBoundedTime)
+{
+    if (::access(kNoFlock[0].c_str(), X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh test)";
+    WriteBytes(path, kSample);
+    const std::vector<std::string> command = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                              std::string("inject=") + GetParam().inject, QUADRIX_SAVE_DRIVER,
+                                              "place", path, "0", "3", "1"};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunProgram(command), 1) << "the save reports the failure";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, RecordFolderLock::kWait + std::chrono::seconds(3));
+    EXPECT_EQ(ReadBytes(path), kSample) << "the old file is left as it was";
+    EXPECT_EQ(Listing(folder.path()), std::vector<std::string>{"Record.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndlessFault,
+    ::testing::Values(EndlessCase{"FlockInterrupted", "flock:error=EINTR"},
+                      EndlessCase{"FsyncInterrupted", "fsync:error=EINTR"},
+                      EndlessCase{"WriteInterrupted", "write:error=EINTR"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Store, ALockFileLeftByADeadCopyIsTakenOver)
+{
+    if (::access(kNoFlock[0].c_str(), X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh test)";
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        std::_Exit(0);
+    ::waitpid(gone, nullptr, 0);
+    WriteBytes(folder / RecordFolderLock::kLockFileName, std::to_string(gone) + "\n");
+
+    std::vector<std::string> command = kNoFlock;
+    for (const std::string arg : {std::string(QUADRIX_SAVE_DRIVER), std::string("place"), path, std::string("0"),
+                                  std::string("3"), std::string("1")})
+        command.push_back(arg);
+    EXPECT_EQ(RunProgram(command), 0);
+    EXPECT_EQ(Listing(folder.path()), std::vector<std::string>{"Record.dat"});
+}
+
+TEST_F(Store, ALockFileOfALiveCopyIsWaitedFor)
+{
+    if (::access(kNoFlock[0].c_str(), X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh test)";
+    WriteBytes(folder / RecordFolderLock::kLockFileName, std::to_string(::getpid()) + "\n");
+    std::vector<std::string> command = kNoFlock;
+    for (const std::string arg : {std::string(QUADRIX_SAVE_DRIVER), std::string("place"), path, std::string("0"),
+                                  std::string("3"), std::string("1")})
+        command.push_back(arg);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunProgram(command), 1) << "the save reports the other copy";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, RecordFolderLock::kWait);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(folder / RecordFolderLock::kLockFileName)) << "another copy's lock is left alone";
 }
 
 } // namespace

@@ -16,6 +16,12 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <filesystem>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <optional>
 
 using recordtest::Hex;
@@ -206,6 +212,81 @@ TEST_F(RecordPlace, PerUserFolderThatCannotBeMadeIsReportedAndNothingIsLost)
     EXPECT_EQ(Hex(ReadBytes(Beside())), Hex(oldBytes));
     EXPECT_EQ(ReadBytes(At("blocked")), "not a folder");
     EXPECT_EQ(ProgramFolderEntries(), QStringList{"Record.dat"});
+}
+
+TEST_F(RecordPlace, AnotherUsersPerUserFolderIsNeitherReadNorWrittenAndTheMessageSaysWhy)
+{
+    // The folder goes to "nobody": root is refused another user's folder like anyone.
+    MakeInstalled();
+    xdg.Set(folder.filePath("data"));
+    const QString perUser = folder.filePath("data/quadrix");
+    ASSERT_TRUE(QDir().mkpath(perUser));
+    const std::string theirs = EncodeRecords(TableWith("THEM", 1));
+    WriteBytes((perUser + "/Record.dat").toStdString(), theirs);
+    constexpr uid_t kNobody = 65534;
+    if (::chown(perUser.toLocal8Bit().constData(), kNobody, kNobody) != 0)
+        GTEST_SKIP() << "cannot give the folder to another user here";
+    ::chmod(perUser.toLocal8Bit().constData(), 0777);
+
+    UseThisCopysRanking();
+    mdlMain::LoadRecords();
+    EXPECT_TRUE(SameTable(mdlMain::Ranking(), recordtest::DefaultTable())) << "nothing read from it";
+    mdlMain::PlaceRecord({"NEW", 2, 46368.0}, 0);
+
+    EXPECT_EQ(messages.texts, QStringList{"何らかのエラーが発生し、レコードデータを保存することができませんでした。\n"
+                                          + perUser + "/Record.dat: ほかのユーザーのフォルダーなので使いません"});
+    EXPECT_EQ(Hex(ReadBytes((perUser + "/Record.dat").toStdString())), Hex(theirs));
+    EXPECT_EQ(QDir(perUser).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Record.dat"});
+}
+
+// Root with an empty or relative HOME and no XDG_DATA_HOME: the password database's home, never the install
+// prefix. The save runs in a child process with a private mount namespace and an empty tmpfs over that home,
+// so the real one is never written.
+TEST_F(RecordPlace, AnInstalledCopyWithoutAUsableHomeWritesNothingUnderThePrefix)
+{
+    MakeInstalled();
+    xdg.Set(std::nullopt);
+    for (const char* badHome : {"", "relative/home"}) {
+        home.Set(QString::fromUtf8(badHome));
+        const RecordFacts facts = platform::GatherRecordFacts();
+        const passwd* entry = ::getpwuid(::geteuid());
+        ASSERT_NE(entry, nullptr);
+        const std::string passwdHome = entry->pw_dir;
+        ASSERT_TRUE(facts.home.has_value()) << "HOME \"" << badHome << "\"";
+        EXPECT_EQ(*facts.home, passwdHome);
+        const RecordLocation where = ChooseRecordLocation(facts);
+        EXPECT_EQ(where.file, passwdHome + "/.local/share/quadrix/Record.dat");
+        const QStringList prefixBefore = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(fds[0]);
+            char verdict = 'x';
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", passwdHome.c_str(), "tmpfs", 0, "mode=0700") != 0) {
+                verdict = 's';
+            } else {
+                RankingStore store(where);
+                store.load();
+                store.insert({"NEW", 2, 46368.0}, 0);
+                verdict = store.save() && std::filesystem::exists(where.file) ? 'y' : 'n';
+            }
+            [[maybe_unused]] const ssize_t put = ::write(fds[1], &verdict, 1);
+            std::_Exit(0);
+        }
+        ::close(fds[1]);
+        char verdict = 0;
+        [[maybe_unused]] const ssize_t got = ::read(fds[0], &verdict, 1);
+        ::close(fds[0]);
+        ::waitpid(child, nullptr, 0);
+        if (verdict == 's')
+            GTEST_SKIP() << "cannot mount a private home here";
+        EXPECT_EQ(verdict, 'y') << "saved in the password database's home";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), prefixBefore);
+        EXPECT_EQ(ProgramFolderEntries(), QStringList{}) << "nothing beside the installed program";
+    }
 }
 
 } // namespace
