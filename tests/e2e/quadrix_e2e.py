@@ -5,6 +5,7 @@ import os
 import re
 import shutil
 import tempfile
+import time
 import unittest
 
 from harness import Desktop, HarnessError
@@ -290,6 +291,15 @@ class ScreenCover:
         if not image:
             raise HarnessError(f"cannot read the screen at {rect}")
         return self.ct.string_at(image.contents.data, image.contents.bytes_per_line * h)
+
+    def repaint_time(self, window_id: int, rect, painted: bytes, limit: float = 2) -> float:
+        """Spoils the window, asks it to paint again, and returns how long until `rect` shows `painted` again
+        (`limit` when it never does)."""
+        self.spoil_and_expose(window_id)
+        uncovered = time.monotonic()
+        while self.grab(rect) != painted and time.monotonic() - uncovered < limit:
+            time.sleep(0.005)
+        return time.monotonic() - uncovered
 
     def spoil_and_expose(self, window_id: int, pixel: int = 0xFF00FF):
         """Has the server clear the whole window to one colour and send it an expose; returns once done.

@@ -126,11 +126,7 @@ class AboutEndToEnd(CopyOnDesktop):
         clicked = time.monotonic()
         app.wait_for(lambda: self.calls_made(), 5, "the handler to be started")
         # While the handler hangs: paint the window over in one colour, then ask it to paint itself again.
-        screen.spoil_and_expose(int(about.wid, 16))
-        uncovered = time.monotonic()
-        while screen.grab(labels) != painted and time.monotonic() - uncovered < 2:
-            time.sleep(0.005)
-        repainted = time.monotonic() - uncovered
+        repainted = screen.repaint_time(int(about.wid, 16), labels, painted)
         self.assertLess(time.monotonic() - clicked, 4.5, "the check ran while the handler was still waited for")
         self.assertLess(repainted, 0.1, f"the uncovered link was painted again after {repainted:.3f} s")
         self.d.screenshot(os.path.join(self.d.artifacts_dir(), "hung-handler-repainted.png"))

@@ -150,11 +150,7 @@ class GameEndToEnd(CopyOnDesktop):
         # While the save waits for the other copy: paint the game window over, and ask it to paint again.
         time.sleep(0.5)
         painted = screen.grab(digits)  # the digit as the game window shows it, the dialog gone
-        screen.spoil_and_expose(int(window.wid, 16))
-        uncovered = time.monotonic()
-        while screen.grab(digits) != painted and time.monotonic() - uncovered < 2:
-            time.sleep(0.005)
-        repainted = time.monotonic() - uncovered
+        repainted = screen.repaint_time(int(window.wid, 16), digits, painted)
         self.assertLess(time.monotonic() - pressed, 4.5, "the check ran while the save was waiting")
         self.assertLess(repainted, 0.1, f"the game window painted again after {repainted:.3f} s")
 
