@@ -8,6 +8,7 @@
 #include "ui/platform/Random.h"
 #include "ui/platform/Today.h"
 #include "ui/records/FrmRecord.h"
+#include "ui/records/StatisticsKeeper.h"
 #include "ui/records/mdlMain.h"
 
 #include <QPushButton>
@@ -57,8 +58,22 @@ void FrmGame::Form_Load()
     PlayRecord.Date = platform::TodayOleDate();
     PlayRecord.Name.clear();
     PlayRecord.Score = 0;
+    roundEnded_ = false;
     MakeNumber();
     FreshScreen();
+}
+
+void FrmGame::Form_Unload()
+{
+    EndRound(RoundEnd::Abandoned);
+}
+
+void FrmGame::EndRound(RoundEnd how)
+{
+    if (roundEnded_)
+        return;
+    roundEnded_ = true;
+    statistics::RoundEnded(how, PlayRecord.Score);
 }
 
 void FrmGame::Form_KeyDown(int KeyCode, int /*Shift*/)
@@ -158,6 +173,7 @@ void FrmGame::Judgment()
 
     platform::ShowMessage(kWinMessage);
     ProcRank();
+    EndRound(RoundEnd::Won);
     frmRecord->Show();
     Unload();
 }
