@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 forms::FormInstance<FrmIndex> frmIndex;
 
@@ -67,7 +68,9 @@ void FrmIndex::openStatistics()
 void FrmIndex::showContextMenu(const QPoint& globalPos)
 {
     QMenu menu(window());
-    const QAction* statistics = menu.addAction(kStatisticsItem);
+    QAction* statistics = menu.addAction(kStatisticsItem);
+    // Highlighted once the menu is up, so that Enter takes it and a screen reader says what the menu holds.
+    QTimer::singleShot(0, &menu, [&menu, statistics] { menu.setActiveAction(statistics); });
     // Run once the menu is gone, so the statistics window opens over the title window alone.
     if (menu.exec(globalPos) == statistics)
         openStatistics();

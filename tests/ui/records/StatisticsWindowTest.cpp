@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -355,16 +356,23 @@ struct OpenCase {
 
 void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.label; }
 
-// Chooses the statistics in the context menu once it is up, as a player would with the key S.
+// Chooses the statistics in the context menu once it is up with its one item highlighted, with Enter.
 void ChooseFromMenuWhenOpen()
 {
-    QTimer::singleShot(0, [] {
+    auto* poll = new QTimer;
+    auto deadline = QDeadlineTimer(2000);
+    QObject::connect(poll, &QTimer::timeout, [poll, deadline] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr) << "no context menu";
-        ASSERT_EQ(menu->actions().size(), 1);
-        EXPECT_EQ(menu->actions()[0]->text(), "統計(&S)");
-        QTest::keyClick(menu, Qt::Key_S);
+        if ((!menu || !menu->activeAction()) && !deadline.hasExpired())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        ASSERT_NE(menu, nullptr) << "no context menu came up";
+        EXPECT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->activeAction()->text(), "統計(&S)");
+        QTest::keyClick(menu, Qt::Key_Return);
     });
+    poll->start(5);
 }
 
 void SendContextMenu(QWidget* target, QContextMenuEvent::Reason reason)
