@@ -70,6 +70,12 @@ void FrmGame::Form_Unload()
 
 void FrmGame::EndRound(RoundEnd how)
 {
+    countRound(how);
+    statistics::TellNotices();
+}
+
+void FrmGame::countRound(RoundEnd how)
+{
     if (roundEnded_)
         return;
     roundEnded_ = true;
@@ -171,9 +177,12 @@ void FrmGame::Judgment()
     if (!judged.wins)
         return;
 
+    // Counted and saved before anything else can happen to the program; a problem with the statistics' file is
+    // told after the round's own steps, so they come as they always did.
+    countRound(RoundEnd::Won);
     platform::ShowMessage(kWinMessage);
     ProcRank();
-    EndRound(RoundEnd::Won);
+    statistics::TellNotices();
     frmRecord->Show();
     Unload();
 }

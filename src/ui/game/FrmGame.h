@@ -64,6 +64,8 @@ protected:
 
 private:
     void announce(const QString& text);
+    // EndRound without telling the player of a problem with the statistics' file yet.
+    void countRound(RoundEnd how);
 
     bool startAnnounced_ = false;
     bool roundEnded_ = false;

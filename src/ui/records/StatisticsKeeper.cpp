@@ -41,7 +41,6 @@ void RoundEnded(RoundEnd how, int attempts)
 {
     if (Store().count(how, attempts))
         Store().save();
-    TellNotices();
 }
 
 void ResetStatistics()

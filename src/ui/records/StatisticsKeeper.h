@@ -21,7 +21,7 @@ void LoadStatistics();
 // Reads the file again, for the latest counts of every copy of the game, and tells any new problem.
 void RefreshStatistics();
 // A round that has just ended after `attempts` judgments: counted and saved at once (a round without a
-// judgment is not counted). Any problem with the file is told in one message.
+// judgment is not counted). Any problem with the file waits for TellNotices, so the caller chooses the moment.
 void RoundEnded(RoundEnd how, int attempts);
 // Clears the statistics and saves at once; a failure is told.
 void ResetStatistics();
