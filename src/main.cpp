@@ -19,6 +19,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(QUADRIX_APP_ID));
     mdlMain::Main();
     const int code = QApplication::exec();
+    // Should the run end with a window still open (say, a round in play), it unloads as if closed.
+    forms::UnloadAllForms();
     forms::DestroyAllForms();
     return code;
 }

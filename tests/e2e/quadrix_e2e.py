@@ -33,6 +33,10 @@ CONTROLS = {
     "frmVersion.lblMail": dict(role="link", description="メールを送ります", window="バージョン情報"),
     "frmVersion.lblHtml": dict(role="link", description="ホームページを開きます", window="バージョン情報"),
 }
+for _what in ("遊んだ回数", "正解", "降参", "中断", "平均回数", "最少回数"):
+    CONTROLS[f"statisticsWindow.{_what}"] = dict(role="label", description=_what, window="統計")
+CONTROLS["statisticsWindow.closeButton"] = dict(role="push button", name="閉じる", window="統計")
+CONTROLS["statisticsWindow.resetButton"] = dict(role="push button", name="統計初期化", window="統計")
 for _i in range(4):
     CONTROLS[f"frmGame.lblNumber({_i})"] = dict(role="label", description=f"{_i + 1}桁目", window="QUADRIX")
 for _i in range(5):
@@ -41,7 +45,8 @@ for _i in range(5):
 
 # A control only its window has: the window is open while it is there.
 WINDOW_MARKS = {"frmIndex": "frmIndex.cmdStart", "frmGame": "frmGame.cmdJudg", "frmRecord": "frmRecord.cmdClose",
-                "frmText": "frmText.txtName", "frmVersion": "frmVersion.Label1"}
+                "frmText": "frmText.txtName", "frmVersion": "frmVersion.Label1",
+                "statisticsWindow": "statisticsWindow.resetButton"}
 
 
 def control(app, key: str, timeout: float = 5):
@@ -223,6 +228,17 @@ def open_records(desktop: Desktop, app) -> None:
     """From the title window to the records window."""
     click_until(desktop, app, control(app, "frmIndex.cmdRecord"), lambda: window_open(app, "frmRecord"),
                 "the records window")
+
+
+def statistics_values(app) -> dict:
+    """What the statistics window shows, by what each value is: {"遊んだ回数": "2回", ...}."""
+    return {what: app.text(control(app, f"statisticsWindow.{what}"))
+            for what in ("遊んだ回数", "正解", "降参", "中断", "平均回数", "最少回数")}
+
+
+def chart_bars(app) -> list:
+    """The chart's ten bars as a screen reader reads them ("5回: 7ゲーム"), left to right."""
+    return [n.name for n in app.find_all(role="label", description="正解までの回数のグラフ", window="統計")]
 
 
 def ranking_names(app) -> list:

@@ -13,6 +13,7 @@ REPEATED = "同じ数字を使ってはいけません"
 WIN = "正解です。"
 SAVE_FAILED = "何らかのエラーが発生し、レコードデータを保存することができませんでした。"
 OTHER_COPY = "ほかに起動しているQUADRIXが成績を使用中です"
+STATISTICS_NOT_SAVED = "統計を保存できませんでした。次の保存でもう一度試みます。"
 
 
 class GameEndToEnd(CopyOnDesktop):
@@ -117,6 +118,13 @@ class GameEndToEnd(CopyOnDesktop):
         texts = [t for t in app.box_texts(box) if t]  # the box also has an empty icon label
         self.assertEqual(len(texts), 1, texts)
         self.assertTrue(texts[0].startswith(f"{SAVE_FAILED}\n{data}: "), texts)  # then the system's reason
+        app.press_button(box)
+        # The statistics, kept in the same folder, could not be saved either: said once, in a box of its own.
+        app.wait_for(lambda: not app._boxes("QUADRIX", texts[0]), 5, "the ranking's message to close")
+        box = app.find_message_box()
+        stats = [t for t in app.box_texts(box) if t]
+        self.assertEqual(len(stats), 1, stats)
+        self.assertTrue(stats[0].startswith(f"{STATISTICS_NOT_SAVED}\n{data}: "), stats)
         app.press_button(box)
         wait_window(app, "frmRecord")
         app.no_message_box(timeout=2)

@@ -148,6 +148,41 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         app.close("QUADRIX")
         self.assertEqual(app.wait_exit(10), 0)
 
+    def test_statistics_are_heard_as_one_summary_then_bar_by_bar(self):
+        with open(os.path.join(self.folder, "Statistics.txt"), "w", encoding="utf-8") as f:
+            f.write("QUADRIX statistics 1\nplayed 12\nwon 10\ngiven_up 1\nabandoned 1\nwon_in_1 0\nwon_in_2 0\n"
+                    "won_in_3 1\nwon_in_4 2\nwon_in_5 7\nwon_in_6 0\nwon_in_7 0\nwon_in_8 0\nwon_in_9 0\n"
+                    "won_in_10_or_more 0\nwon_attempts 54\nbest 3\n")
+        app = self.start()
+        start = control(app, "frmIndex.cmdStart")
+        app.wait_for(lambda: "focused" in app.refresh(start).states, 5, "START!! to have the focus")
+
+        # S opens the window; its one line comes first, then the focused button.
+        mark = self.keys("s")
+        wait_window(app, "statisticsWindow")
+        self.said(r"12回遊んで10回正解、平均5\.4回、最少3回", mark)
+        self.said(r"^閉じる ", mark)
+
+        # Each bar is a Tab stop, read as its attempts and its count.
+        mark = self.keys("Tab")
+        self.said(r"^1回: 0ゲーム", mark)
+        mark = self.keys("Tab", "Tab", "Tab", "Tab")
+        self.said(r"^5回: 7ゲーム", mark)
+
+        # The context menu is heard with its one item, and Enter takes it.
+        self.keys("Escape")
+        app.wait_for(lambda: not window_open(app, "statisticsWindow"), 5, "the statistics window to close")
+        mark = self.keys("shift+F10")
+        self.said(r"^統計\(S\)", mark)
+        mark = self.keys("Return")
+        wait_window(app, "statisticsWindow")
+        self.said(r"12回遊んで10回正解", mark)
+        self.assertEqual([line for line in self.orca.spoken() if INTERNAL.search(line)], [], "internal names spoken")
+        self.keys("Escape")
+        app.wait_for(lambda: not window_open(app, "statisticsWindow"), 5, "the statistics window to close")
+        app.close("QUADRIX")
+        self.assertEqual(app.wait_exit(10), 0)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -18,6 +18,12 @@ void FakeMessages::Show(const QString& text)
         onShow(text);
 }
 
+bool FakeMessages::AskYesNo(const QString& text)
+{
+    questions << text;
+    return answer;
+}
+
 double ScriptedRandom::next()
 {
     if (values_.empty()) // past the script: step through the digits, so a draw always ends
@@ -55,6 +61,11 @@ void WindowTest::StartWithRanking(const RankTable& table)
 QString WindowTest::RecordDat() const
 {
     return QString::fromStdString(store.location().file);
+}
+
+QString WindowTest::StatisticsTxt() const
+{
+    return QString::fromStdString(statisticsStore.location().file);
 }
 
 void WindowTest::TearDown()

@@ -1,16 +1,18 @@
 // Fixture and fakes for window tests: recorded message boxes, fixed random draws, a fixed today,
-// a temporary program folder with the ranking kept in it, and an observable end of the program.
+// a temporary program folder with the ranking and the statistics kept in it, and an observable end of the program.
 #pragma once
 
 #include "core/platform/RandomSource.h"
 #include "core/platform/Seam.h"
 #include "core/records/RankingStore.h"
+#include "core/records/StatisticsStore.h"
 #include "ui/forms/WindowModel.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/ProgramFolder.h"
 #include "ui/platform/Random.h"
 #include "ui/platform/RecordFacts.h"
 #include "ui/platform/Today.h"
+#include "ui/records/StatisticsKeeper.h"
 #include "ui/records/mdlMain.h"
 
 #include <QDate>
@@ -22,12 +24,16 @@
 
 class QWidget;
 
-// Records every message instead of showing a box; `onShow` runs while the "box" is open.
+// Records every message and question instead of showing a box; `onShow` runs while the "box" is open, and
+// every question is answered with `answer` (いいえ unless a test says otherwise).
 class FakeMessages final : public platform::MessageSink {
 public:
     void Show(const QString& text) override;
+    bool AskYesNo(const QString& text) override;
     QStringList texts;
     std::function<void(const QString&)> onShow;
+    QStringList questions;
+    bool answer = false;
 };
 
 // Draws the given values in order, then 0, 1, 2, ... as digits; reseed() counts calls.
@@ -56,6 +62,8 @@ protected:
     void StartWithRanking(const RankTable& table);
     // Where the ranking is kept: Record.dat in the program folder.
     QString RecordDat() const;
+    // Where the statistics are kept: Statistics.txt beside it.
+    QString StatisticsTxt() const;
 
     // Runs posted events and deferred deletions, as returning to the event loop would.
     static void ReturnToEventLoop();
@@ -81,6 +89,10 @@ protected:
     // The program-wide ranking, kept beside the program in `folder` (declared after the program folder's seam).
     RankingStore store{ChooseRecordLocation(platform::GatherRecordFacts())};
 
+    // The program-wide statistics, beside the ranking.
+    StatisticsStore statisticsStore{StatisticsBeside(store.location())};
+
 private:
     platform::Override<RankingStore*> ranking_{mdlMain::RankingSeam(), &store};
+    platform::Override<StatisticsStore*> statistics_{statistics::StoreSeam(), &statisticsStore};
 };

@@ -1,4 +1,5 @@
-// The accessible interfaces Qt lacks for the program's own controls: labels that may be links, and the announcer.
+// The accessible interfaces Qt lacks for the program's own controls: labels that may be links, chart bars, and the
+// announcer.
 #pragma once
 
 namespace forms {

@@ -1,8 +1,9 @@
-// Layout tables of the five windows.
+// Layout tables of the windows.
 #include "ui/forms/Catalogue.h"
 
 #include "core/game/Round.h"
 #include "core/records/RankRecord.h"
+#include "core/records/Statistics.h"
 
 namespace forms {
 
@@ -177,6 +178,44 @@ WindowLayout MakeAboutWindow()
     };
 }
 
+// Not one of the original windows: the counts of every finished round, and a chart of the won ones.
+WindowLayout MakeStatisticsWindow()
+{
+    WindowLayout w{
+        .name = u"statisticsWindow"_s,
+        .caption = u"統計"_s,
+        .clientWidthTwips = 8400,
+        .clientHeightTwips = 4200,
+        .frame = Frame::FixedDialog,
+    };
+    // One row each: what is counted, and its value, which narrows to fit however large it grows.
+    const QString rows[][2] = {{u"playedCaption"_s, u"遊んだ回数"_s}, {u"wonCaption"_s, u"正解"_s},
+                               {u"givenUpCaption"_s, u"降参"_s},      {u"abandonedCaption"_s, u"中断"_s},
+                               {u"averageCaption"_s, u"平均回数"_s},  {u"bestCaption"_s, u"最少回数"_s}};
+    const QString values[] = {u"playedValue"_s, u"wonValue"_s,     u"givenUpValue"_s,
+                              u"abandonedValue"_s, u"averageValue"_s, u"bestValue"_s};
+    for (int i = 0; i < 6; ++i) {
+        const int top = 360 + 450 * i;
+        w.controls.push_back({.name = rows[i][0], .text = rows[i][1], .rect = {300, top, 1260, 270}, .flags = Transparent});
+        w.controls.push_back({.name = values[i], .text = u"0回"_s, .rect = {1620, top, 1800, 270}, .flags = Transparent,
+                              .fitWidthTwips = 1800, .accessibleDescription = rows[i][1]});
+    }
+    w.controls.push_back({.name = u"chartCaption"_s, .text = u"正解までの回数"_s, .rect = {3660, 360, 4500, 270},
+                          .flags = Transparent});
+    for (int i = 0; i < kAttemptColumns; ++i)
+        w.controls.push_back({.name = u"bar"_s, .index = i, .kind = ControlKind::Bar,
+                              .text = i + 1 < kAttemptColumns ? QString::number(i + 1) : u"10+"_s,
+                              .rect = {3660 + 450 * i, 750, 450, 2550}, .tabIndex = 1 + i, .fill = QColor(0, 160, 64),
+                              .accessibleDescription = u"正解までの回数のグラフ"_s});
+    w.controls.push_back({.name = u"resetButton"_s, .kind = ControlKind::CommandButton, .text = u"統計初期化"_s,
+                          .rect = {4620, 3570, 1680, 375}, .tabIndex = 1 + kAttemptColumns,
+                          .accessibleDescription = u"統計をすべて消します"_s});
+    w.controls.push_back({.name = u"closeButton"_s, .kind = ControlKind::CommandButton, .text = u"閉じる"_s,
+                          .rect = {6480, 3570, 1680, 375}, .flags = DefaultButton | CancelButton, .tabIndex = 0,
+                          .accessibleDescription = u"統計を閉じます"_s});
+    return w;
+}
+
 } // namespace
 
 // Each table is built once, on first use, and kept.
@@ -185,5 +224,6 @@ const WindowLayout& GameWindowLayout() { static const WindowLayout entry = MakeG
 const WindowLayout& RecordWindowLayout() { static const WindowLayout entry = MakeRecordWindow(); return entry; }
 const WindowLayout& NameDialogLayout() { static const WindowLayout entry = MakeNameDialog(); return entry; }
 const WindowLayout& AboutWindowLayout() { static const WindowLayout entry = MakeAboutWindow(); return entry; }
+const WindowLayout& StatisticsWindowLayout() { static const WindowLayout entry = MakeStatisticsWindow(); return entry; }
 
 } // namespace forms

@@ -1,4 +1,4 @@
-// The catalogue of the five windows and their controls as created: captions, geometry in twips, fonts, colours, flags.
+// The catalogue of the windows and their controls as created: captions, geometry in twips, fonts, colours, flags.
 #pragma once
 
 #include <QColor>
@@ -13,7 +13,9 @@ namespace forms {
 constexpr int TwipsPerPixel = 15;
 constexpr int Px(int twips) { return twips / TwipsPerPixel; }
 
-enum class ControlKind { Label, CommandButton, TextBox, Line, Shape, Timer };
+// A bar is one column of a bar chart: a Tab stop that draws its count as a bar, labelled with the count above
+// and its own text below.
+enum class ControlKind { Label, CommandButton, TextBox, Line, Shape, Timer, Bar };
 enum class FontFace { Default, PGothic, PMincho };
 // The two dialog frames are dialog windows, which desktops keep out of the task bar.
 enum class Frame { FixedSingle, FixedDialog, None };
@@ -34,6 +36,7 @@ enum ControlFlag : unsigned {
     WordWrap = 1u << 4,
     UpArrowCursor = 1u << 5,
     HalfWidthDigits = 1u << 6, // digits at most half an em wide, as the boxes were laid out for
+    CancelButton = 1u << 7,  // clicked by Esc anywhere in its window
 };
 
 // A rectangle in twips: position in the window's client area and size.
@@ -58,7 +61,7 @@ struct ControlLayout {
     unsigned flags = 0;
     int tabIndex = -1;
     int lineWidthPx = 1;           // lines and shape outlines
-    std::optional<QColor> fill;    // shapes
+    std::optional<QColor> fill;    // shapes and bars
     int maxLength = 0;             // text boxes
     // Labels: the text is drawn within this many twips from the label's left edge, condensed as far as
     // it needs and then cut (0: drawn as it comes).
@@ -94,6 +97,7 @@ const WindowLayout& GameWindowLayout();    // frmGame
 const WindowLayout& RecordWindowLayout();  // frmRecord
 const WindowLayout& NameDialogLayout();    // frmText
 const WindowLayout& AboutWindowLayout();   // frmVersion
+const WindowLayout& StatisticsWindowLayout(); // the statistics window, opened from the title window
 
 // Texts of the maker's notices and links, shown in the title and about windows. The notices' labels are
 // one line of the 9-point font high and narrow: capitals keep them clear of the bottom edge (no descenders)

@@ -1,4 +1,4 @@
-// Labels, lines and rectangles.
+// Labels, lines, rectangles and chart bars.
 #include "ui/forms/Controls.h"
 
 #include "ui/forms/TextFit.h"
@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
 #include <cmath>
 
 namespace forms {
@@ -235,6 +236,91 @@ void ShapeControl::paintEvent(QPaintEvent*)
     painter.fillRect(0, height() - w, width(), w, dark);
     painter.fillRect(0, 0, w, height(), dark);
     painter.fillRect(width() - w, 0, w, height(), dark);
+}
+
+Bar::Bar(const ControlLayout& entry, QWidget* parent)
+    : QWidget(parent)
+    , caption_(entry.text)
+    , fill_(entry.fill.value_or(palette().color(QPalette::Highlight)))
+{
+    setGeometry(entry.pixelRect());
+    // Tab only, as the window's links: a click on the chart leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void Bar::setCount(quint64 count, quint64 scale, const QString& countText)
+{
+    count_ = count;
+    scale_ = std::max(scale, count);
+    countText_ = countText;
+    update();
+}
+
+int Bar::lineHeight() const
+{
+    return fontMetrics().height();
+}
+
+QRect Bar::barArea() const
+{
+    const int top = lineHeight() + 1;
+    const int base = height() - lineHeight() - 3;
+    constexpr int kInset = 5;
+    return QRect(QPoint(kInset, top), QPoint(width() - 1 - kInset, base - 1));
+}
+
+QRect Bar::barRect() const
+{
+    if (count_ == 0 || scale_ == 0)
+        return {};
+    const QRect area = barArea();
+    // In proportion, in floating point so that counts of any size compare; a bar never shrinks to nothing.
+    const long double share = static_cast<long double>(count_) / static_cast<long double>(scale_);
+    const int h = std::max(2, static_cast<int>(std::lround(share * area.height())));
+    return QRect(area.left(), area.bottom() + 1 - h, area.width(), h);
+}
+
+void Bar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor ink = palette().color(QPalette::WindowText);
+    const QRect area = barArea();
+    const QRect bar = barRect();
+    if (!bar.isEmpty()) {
+        painter.fillRect(bar, fill_);
+        painter.setPen(ink);
+        painter.drawRect(bar.adjusted(0, 0, -1, -1));
+    }
+    // The base line runs the control's whole width, so the bars side by side share one.
+    painter.fillRect(0, area.bottom() + 1, width(), 1, ink);
+
+    painter.setPen(ink);
+    const int line = lineHeight();
+    const int countBottom = bar.isEmpty() ? area.bottom() : bar.top() - 1;
+    painter.setFont(FittedFont(font(), countText_, width() - 2));
+    painter.drawText(QRect(0, countBottom - line, width(), line), Qt::AlignHCenter | Qt::AlignBottom, countText_);
+    painter.setFont(FittedFont(font(), caption_, width() - 2));
+    painter.drawText(QRect(0, area.bottom() + 3, width(), line), Qt::AlignHCenter | Qt::AlignTop, caption_);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(QPalette::Window);
+        option.state |= QStyle::State_KeyboardFocusChange;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void Bar::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void Bar::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 } // namespace forms

@@ -1,4 +1,5 @@
-// The control kinds the windows are made of: labels, lines and decorative rectangles (buttons and text boxes are Qt's own).
+// The control kinds the windows are made of: labels, lines, decorative rectangles and chart bars (buttons and text
+// boxes are Qt's own).
 #pragma once
 
 #include "ui/forms/Catalogue.h"
@@ -86,6 +87,40 @@ protected:
 private:
     std::optional<QColor> fill_;
     int outline_;
+};
+
+// One column of a bar chart: a bar as high as its count is of the chart's scale, the count above it (written
+// short when long, and condensed to the column's width), its own text below, on a base line shared with the
+// bars beside it. A Tab stop: what a screen reader says of it is its accessible name, set with the count.
+class Bar : public QWidget {
+    Q_OBJECT
+public:
+    Bar(const ControlLayout& entry, QWidget* parent);
+
+    // The count, the count the full height stands for (the largest of the chart), and the count as written.
+    void setCount(quint64 count, quint64 scale, const QString& countText);
+    quint64 count() const { return count_; }
+    QString countText() const { return countText_; }
+    QString caption() const { return caption_; }
+    QColor fill() const { return fill_; }
+    // Where the bar itself is drawn, in the control's coordinates: empty for a count of 0.
+    QRect barRect() const;
+    // The room the full height takes: from the top of the tallest bar to the base line.
+    QRect barArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    int lineHeight() const;
+
+    QString caption_;
+    QColor fill_;
+    quint64 count_ = 0;
+    quint64 scale_ = 0;
+    QString countText_;
 };
 
 } // namespace forms

@@ -23,6 +23,12 @@ void RegisterFormInstance(std::function<void()> reset)
 }
 } // namespace detail
 
+void UnloadAllForms()
+{
+    for (Form* form : WindowModel::loadedForms())
+        form->Unload();
+}
+
 void DestroyAllForms()
 {
     auto resets = std::move(Instances());
@@ -102,6 +108,12 @@ void Form::Hide()
 
 void Form::Unload()
 {
+    if (!window_ || unloading_)
+        return;
+    // The unload handler may show a message, whose event loop must not start a second unload.
+    unloading_ = true;
+    Form_Unload();
+    unloading_ = false;
     if (!window_)
         return;
     FormWindow* window = window_;

@@ -44,6 +44,8 @@ protected:
     // they turn null once an unloaded window has been disposed of.
     virtual void ControlsCreated(FormWindow& window) = 0;
     virtual void Form_Load() {}
+    // Runs as the window starts to unload, its controls still there; the original windows have none.
+    virtual void Form_Unload() {}
 
 private:
     void place();
@@ -53,7 +55,11 @@ private:
     FormWindow* window_ = nullptr;
     bool placed_ = false;
     QEventLoop* modalLoop_ = nullptr;
+    bool unloading_ = false;
 };
+
+// Unloads every loaded window, as the end of a run does to whatever is still open.
+void UnloadAllForms();
 
 // Tears down every program-wide window object (end of the program, or between tests).
 void DestroyAllForms();

@@ -80,7 +80,7 @@ FormWindow::FormWindow(const WindowLayout& entry)
 
     std::vector<const ControlLayout*> focusable;
     for (const auto& c : entry.controls)
-        if (c.kind == ControlKind::CommandButton || c.kind == ControlKind::TextBox)
+        if (c.kind == ControlKind::CommandButton || c.kind == ControlKind::TextBox || c.kind == ControlKind::Bar)
             focusable.push_back(&c);
     std::sort(focusable.begin(), focusable.end(), [](auto* x, auto* y) { return x->tabIndex < y->tabIndex; });
     for (const ControlLayout* c : focusable)
@@ -108,6 +108,8 @@ void FormWindow::createControl(const ControlLayout& c)
             button->setDefault(true);
             defaultButton_ = button;
         }
+        if (c.flags & CancelButton)
+            cancelButton_ = button;
         button->setFocusPolicy(Qt::StrongFocus);
         created = button;
         break;
@@ -131,6 +133,9 @@ void FormWindow::createControl(const ControlLayout& c)
         created = new QTimer(this);
         break;
     }
+    case ControlKind::Bar:
+        created = new Bar(c, this);
+        break;
     }
     created->setObjectName(c.key());
     if (auto* widget = qobject_cast<QWidget*>(created)) {
@@ -244,7 +249,11 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
         defaultButton_->click();
         return;
     }
-    // Esc closes nothing: no window has a cancel button.
+    // Esc closes nothing in the original windows, which have no cancel button.
+    if (event->key() == Qt::Key_Escape && cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible()) {
+        cancelButton_->click();
+        return;
+    }
     event->ignore();
 }
 

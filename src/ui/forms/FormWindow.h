@@ -40,6 +40,8 @@ public:
     // Focusable controls in focus order.
     const QList<QWidget*>& focusOrder() const { return focusOrder_; }
     QPushButton* defaultButton() const { return defaultButton_; }
+    // The button Esc clicks, if the window has one.
+    QPushButton* cancelButton() const { return cancelButton_; }
 
     // Centres the window, frame included, on the primary screen. The window system frames a window only
     // once it is shown: until then the frame is taken to be that of the last window framed alike, and
@@ -79,6 +81,7 @@ private:
     QHash<QString, QObject*> controls_;
     QList<QWidget*> focusOrder_;
     QPushButton* defaultButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     bool centring_ = false;  // centred, but not yet with its real frame
     QMargins centredWith_;   // the frame the last centring assumed
     Announcer* announcer_ = nullptr;

@@ -43,6 +43,11 @@ void WindowModel::formUnloaded(Form* form)
     Notify(form, Event::Unloaded);
 }
 
+std::vector<Form*> WindowModel::loadedForms()
+{
+    return {g_loaded.begin(), g_loaded.end()};
+}
+
 platform::Seam<WindowModel::Observer>& WindowModel::ObserverSeam()
 {
     static platform::Seam<Observer> seam{Observer()};

@@ -5,6 +5,7 @@
 #include "core/platform/Seam.h"
 
 #include <functional>
+#include <vector>
 
 namespace forms {
 
@@ -19,6 +20,8 @@ public:
     static void formHidden(Form* form);
     static void formUnloaded(Form* form);
     static int loadedCount();
+    // The loaded windows, in no particular order.
+    static std::vector<Form*> loadedForms();
 
     // Called once the end condition holds; the real one leaves the application's event loop.
     static platform::Seam<std::function<void()>>& EndHandlerSeam();

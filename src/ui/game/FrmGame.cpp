@@ -8,6 +8,7 @@
 #include "ui/platform/Random.h"
 #include "ui/platform/Today.h"
 #include "ui/records/FrmRecord.h"
+#include "ui/records/StatisticsKeeper.h"
 #include "ui/records/mdlMain.h"
 
 #include <QPushButton>
@@ -57,8 +58,28 @@ void FrmGame::Form_Load()
     PlayRecord.Date = platform::TodayOleDate();
     PlayRecord.Name.clear();
     PlayRecord.Score = 0;
+    roundEnded_ = false;
     MakeNumber();
     FreshScreen();
+}
+
+void FrmGame::Form_Unload()
+{
+    EndRound(RoundEnd::Abandoned);
+}
+
+void FrmGame::EndRound(RoundEnd how)
+{
+    countRound(how);
+    statistics::TellNotices();
+}
+
+void FrmGame::countRound(RoundEnd how)
+{
+    if (roundEnded_)
+        return;
+    roundEnded_ = true;
+    statistics::RoundEnded(how, PlayRecord.Score);
 }
 
 void FrmGame::Form_KeyDown(int KeyCode, int /*Shift*/)
@@ -156,8 +177,12 @@ void FrmGame::Judgment()
     if (!judged.wins)
         return;
 
+    // Counted and saved before anything else can happen to the program; a problem with the statistics' file is
+    // told after the round's own steps, so they come as they always did.
+    countRound(RoundEnd::Won);
     platform::ShowMessage(kWinMessage);
     ProcRank();
+    statistics::TellNotices();
     frmRecord->Show();
     Unload();
 }

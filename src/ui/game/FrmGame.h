@@ -3,6 +3,7 @@
 
 #include "core/game/Round.h"
 #include "core/records/RankRecord.h"
+#include "core/records/Statistics.h"
 #include "ui/forms/Form.h"
 
 #include <QPointer>
@@ -35,6 +36,10 @@ public:
     void Judgment();
     void ProcRank();
 
+    // The round in play is over: counted in the statistics as won, given up or left, once per round. A round
+    // the window unloads without a result counts as left, provided it had a judgment.
+    void EndRound(RoundEnd how);
+
     // What the screen reader says: the marked position and its digit, the marked digit alone.
     QString positionSpeech() const;
     QString digitSpeech() const;
@@ -55,11 +60,15 @@ public:
 protected:
     void ControlsCreated(forms::FormWindow& window) override;
     void Form_Load() override;
+    void Form_Unload() override;
 
 private:
     void announce(const QString& text);
+    // EndRound without telling the player of a problem with the statistics' file yet.
+    void countRound(RoundEnd how);
 
     bool startAnnounced_ = false;
+    bool roundEnded_ = false;
 };
 
 extern forms::FormInstance<FrmGame> frmGame;

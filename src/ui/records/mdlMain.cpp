@@ -42,11 +42,9 @@ void LoadRecords()
     Store().load();
 }
 
-namespace {
-
-QString Reason(const SaveResult& failed)
+QString ProblemText(FileProblem problem, int error)
 {
-    switch (failed.problem) {
+    switch (problem) {
     case FileProblem::None:
     case FileProblem::System:
         break;
@@ -61,10 +59,14 @@ QString Reason(const SaveResult& failed)
     case FileProblem::NoPlace:
         return QStringLiteral("成績を保存するフォルダーがありません（ホームフォルダーが見つかりません）");
     }
-    return QString::fromLocal8Bit(std::strerror(failed.error));
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-} // namespace
+bool PaintWhileWaiting(std::chrono::milliseconds pause)
+{
+    platform::PauseWithoutInput(static_cast<int>(pause.count()));
+    return true;
+}
 
 QString SaveFailedMessage(const QString& path, int error)
 {
@@ -76,7 +78,7 @@ QString SaveFailedMessage(const SaveResult& failed)
     QString text = QString::fromUtf8(kSaveFailedMessage) + QLatin1Char('\n');
     if (!failed.path.empty())
         text += QDir::toNativeSeparators(QString::fromStdString(failed.path)) + QStringLiteral(": ");
-    return text + Reason(failed);
+    return text + ProblemText(failed.problem, failed.error);
 }
 
 void InsertRecord(const RankRecord& record, int position)
@@ -86,11 +88,7 @@ void InsertRecord(const RankRecord& record, int position)
 
 void SaveRecords()
 {
-    const auto paint = [](std::chrono::milliseconds pause) {
-        platform::PauseWithoutInput(static_cast<int>(pause.count()));
-        return true;
-    };
-    if (const SaveResult saved = Store().save(paint); !saved)
+    if (const SaveResult saved = Store().save(PaintWhileWaiting); !saved)
         platform::ShowMessage(SaveFailedMessage(saved));
 }
 

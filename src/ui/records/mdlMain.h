@@ -6,6 +6,7 @@
 #include "core/records/RecordFile.h"
 
 #include <QString>
+#include <chrono>
 #include <string>
 
 class RankingStore;
@@ -26,6 +27,11 @@ inline constexpr const char* kSaveFailedMessage = "何らかのエラーが発�
 // system's for an errno value), so the player can act on it.
 QString SaveFailedMessage(const QString& path, int error);
 QString SaveFailedMessage(const SaveResult& failed);
+// Why a file or folder of the ranking's folder could not be used, in the player's words.
+QString ProblemText(FileProblem problem, int error);
+// Waits for another copy of the game that holds the ranking's folder, with the windows painting and taking no
+// input; for the stores' saves.
+bool PaintWhileWaiting(std::chrono::milliseconds pause);
 
 // Every place back to the default entry; the file is not touched.
 void ClearRecords();

@@ -1,12 +1,16 @@
-// Title window handlers.
+// Title window handlers, and the way to the statistics.
 #include "ui/shell/FrmIndex.h"
 
 #include "ui/forms/FormWindow.h"
 #include "ui/game/FrmGame.h"
 #include "ui/records/FrmRecord.h"
+#include "ui/records/StatisticsWindow.h"
 #include "ui/shell/FrmVersion.h"
 
+#include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
 
 forms::FormInstance<FrmIndex> frmIndex;
 
@@ -23,6 +27,19 @@ void FrmIndex::ControlsCreated(forms::FormWindow& window)
     connect(cmdStart, &QPushButton::clicked, this, &FrmIndex::cmdStart_Click);
     connect(cmdRecord, &QPushButton::clicked, this, &FrmIndex::cmdRecord_Click);
     connect(cmdVersion, &QPushButton::clicked, this, &FrmIndex::cmdVersion_Click);
+
+    // Additions for the statistics: S and the context menu, which the original window leaves inert.
+    auto* statisticsKey = new QShortcut(QKeySequence(Qt::Key_S), &window);
+    connect(statisticsKey, &QShortcut::activated, this, &FrmIndex::openStatistics);
+    window.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&window, &QWidget::customContextMenuRequested, this,
+            [this, &window](const QPoint& pos) { showContextMenu(window.mapToGlobal(pos)); });
+    // The Menu key comes as a context-menu request from the window system; Shift+F10 does not everywhere.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &window);
+    connect(menuKey, &QShortcut::activated, this, [this, &window] {
+        QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
+        showContextMenu(focus->mapToGlobal(focus->rect().center()));
+    });
 }
 
 void FrmIndex::cmdStart_Click()
@@ -41,4 +58,20 @@ void FrmIndex::cmdRecord_Click()
 void FrmIndex::cmdVersion_Click()
 {
     frmVersion->ShowModal();
+}
+
+void FrmIndex::openStatistics()
+{
+    statisticsWindow->ShowModal();
+}
+
+void FrmIndex::showContextMenu(const QPoint& globalPos)
+{
+    QMenu menu(window());
+    QAction* statistics = menu.addAction(kStatisticsItem);
+    // Highlighted once the menu is up, so that Enter takes it and a screen reader says what the menu holds.
+    QTimer::singleShot(0, &menu, [&menu, statistics] { menu.setActiveAction(statistics); });
+    // Run once the menu is gone, so the statistics window opens over the title window alone.
+    if (menu.exec(globalPos) == statistics)
+        openStatistics();
 }

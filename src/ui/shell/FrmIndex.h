@@ -1,10 +1,12 @@
-// The title window: start a round, view the records, or read about the game.
+// The title window: start a round, view the records, or read about the game; and, beyond its buttons, the
+// statistics by the key S or from its context menu.
 #pragma once
 
 #include "ui/forms/Form.h"
 
 #include <QPointer>
 
+class QPoint;
 class QPushButton;
 
 class FrmIndex : public forms::Form {
@@ -15,6 +17,14 @@ public:
     void cmdStart_Click();
     void cmdRecord_Click();
     void cmdVersion_Click();
+
+    // The statistics window, modal over this one.
+    void openStatistics();
+    // The context menu (right button, the Menu key or Shift+F10) at a point of the screen; returns once it is
+    // closed and what was chosen has run.
+    void showContextMenu(const QPoint& globalPos);
+
+    inline static const QString kStatisticsItem = QStringLiteral("統計(&S)");
 
     QPointer<QPushButton> cmdStart;
     QPointer<QPushButton> cmdRecord;

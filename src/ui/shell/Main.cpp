@@ -1,6 +1,7 @@
-// Start-up: the ranking from Record.dat, then the title window.
+// Start-up: the ranking from Record.dat, then the title window; then the statistics.
 #include "ui/shell/Main.h"
 
+#include "ui/records/StatisticsKeeper.h"
 #include "ui/records/mdlMain.h"
 #include "ui/shell/FrmIndex.h"
 
@@ -11,6 +12,8 @@ void Main()
     ClearRecords();
     LoadRecords();
     frmIndex->Show();
+    // After the title window, so that a message about the statistics' file stands over it.
+    statistics::LoadStatistics();
 }
 
 } // namespace mdlMain

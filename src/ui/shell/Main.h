@@ -3,7 +3,8 @@
 
 namespace mdlMain {
 
-// The ranking from Record.dat, then the title window; returns once the title window is shown.
+// The ranking from Record.dat, then the title window, then the statistics from Statistics.txt; returns once the
+// title window is shown (and any message about the statistics' file has been closed).
 void Main();
 
 } // namespace mdlMain

@@ -1,4 +1,4 @@
-// What assistive technology sees of the five windows, read through Qt's accessibility interfaces.
+// What assistive technology sees of the windows, read through Qt's accessibility interfaces.
 #include "support/WindowTest.h"
 #include "ui/forms/Announcer.h"
 #include "ui/forms/FormWindow.h"
@@ -72,6 +72,18 @@ QStringList RecordRows()
     return rows;
 }
 
+QStringList StatisticsRows()
+{
+    QStringList rows;
+    for (const char* what : {"遊んだ回数", "正解", "降参", "中断", "平均回数", "最少回数"})
+        rows << "StaticText|=|" << QStringLiteral("StaticText|=|%1").arg(QString::fromUtf8(what));
+    rows << "StaticText|=|";
+    // The bars are named by the window once it knows the counts ("5回: 7ゲーム").
+    for (int i = 0; i < 10; ++i)
+        rows << "StaticText||正解までの回数のグラフ";
+    return rows;
+}
+
 // Rectangles and lines are unnamed "Client" objects: screen readers pass over them.
 const TreeCase kTrees[] = {
     {forms::TitleWindowLayout, "Title",
@@ -89,6 +101,8 @@ const TreeCase kTrees[] = {
     {forms::AboutWindowLayout, "About",
      {"StaticText|=|", "StaticText|=|", "StaticText|=|", "StaticText|=|", "Link|=|メールを送ります",
       "Link|=|ホームページを開きます"}},
+    {forms::StatisticsWindowLayout, "Statistics",
+     StatisticsRows() + QStringList{"Button|統計初期化|統計をすべて消します", "Button|閉じる|統計を閉じます"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, AccessibleTree, ::testing::ValuesIn(kTrees),

@@ -1,4 +1,4 @@
-// The five windows as created: size, frame, placement, icon, colours, fonts, focus order, default buttons.
+// The windows as created: size, frame, placement, icon, colours, fonts, focus order, default buttons.
 #include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(All, Windows,
         WindowCase{forms::GameWindowLayout, "QUADRIX", {346, 152}, false, false, {"cmdJudg"}, "cmdJudg", QColor(255, 255, 0)},
         WindowCase{forms::RecordWindowLayout, "成績", {398, 244}, false, true, {"cmdClose", "cmdErase"}, "", QColor(0, 255, 0)},
         WindowCase{forms::NameDialogLayout, "ランクイン", {316, 160}, true, true, {"txtName", "cmdOK"}, "cmdOK", QColor()},
-        WindowCase{forms::AboutWindowLayout, "バージョン情報", {381, 169}, false, true, {}, "", QColor()}),
+        WindowCase{forms::AboutWindowLayout, "バージョン情報", {381, 169}, false, true, {}, "", QColor()},
+        WindowCase{forms::StatisticsWindowLayout, "統計", {560, 280}, false, true,
+                   {"closeButton", "bar(0)", "bar(1)", "bar(2)", "bar(3)", "bar(4)", "bar(5)", "bar(6)", "bar(7)", "bar(8)",
+                    "bar(9)", "resetButton"},
+                   "closeButton", QColor()}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.entry().name.toStdString(); });
 
 TEST_F(WindowTest, LabelsAreTransparentOverRectanglesAndOpaqueWhereListed)
@@ -149,7 +153,7 @@ TEST_F(WindowTest, DigitsFitTheirBoxes)
     }
 }
 
-TEST_F(WindowTest, EscapeClicksNothing)
+TEST_F(WindowTest, EscapeClicksNothingInTheOriginalWindows)
 {
     FormWindow dialog(forms::NameDialogLayout());
     int clicks = 0;
@@ -162,6 +166,32 @@ TEST_F(WindowTest, EscapeClicksNothing)
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(closeRequested);
     EXPECT_TRUE(dialog.isVisible());
+    for (auto layout : {forms::TitleWindowLayout, forms::GameWindowLayout, forms::RecordWindowLayout,
+                        forms::NameDialogLayout, forms::AboutWindowLayout})
+        EXPECT_EQ(FormWindow(layout()).cancelButton(), nullptr) << layout().name.toStdString();
+}
+
+TEST_F(WindowTest, EscapeAndEnterClickTheStatisticsWindowsCloseButtonFromAnyControl)
+{
+    FormWindow window(forms::StatisticsWindowLayout());
+    auto* close = window.get<QPushButton>("closeButton");
+    EXPECT_EQ(window.cancelButton(), close);
+    EXPECT_EQ(window.defaultButton(), close);
+    int clicks = 0;
+    QObject::connect(close, &QPushButton::clicked, [&] { ++clicks; });
+    int resets = 0;
+    QObject::connect(window.get<QPushButton>("resetButton"), &QPushButton::clicked, [&] { ++resets; });
+    window.show();
+    for (QWidget* from : {static_cast<QWidget*>(window.get<QPushButton>("resetButton")),
+                          static_cast<QWidget*>(window.get<forms::Bar>("bar", 9)), static_cast<QWidget*>(&window)}) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(from, &escape);
+    }
+    EXPECT_EQ(clicks, 3);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(window.get<forms::Bar>("bar", 2), &enter);
+    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(resets, 0);
 }
 
 } // namespace

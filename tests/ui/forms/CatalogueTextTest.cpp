@@ -30,6 +30,8 @@ QStringList ProgramTexts(const forms::WindowLayout& window, const forms::Control
                 texts << QStringLiteral("H%1 :B%2").arg(h).arg(b);
     if (control.name == "lblCount")
         texts << "現在0回目" << "現在88回目" << "現在888回目";
+    if (window.name == "statisticsWindow" && control.name.endsWith("Value"))
+        texts << "0回" << "なし" << "32767回" << "5.4回" << "32767.0回" << "2147483648回" << "18446744073709551615回";
     if (window.name == "frmRecord") {
         if (control.name == "lblName")
             texts << "---";
@@ -102,6 +104,18 @@ void CheckLabel(forms::FormWindow& window, forms::Label* label, const QString& t
         misfits.push_back({QStringLiteral("%1.%2").arg(window.entry().name, label->objectName()), text, ink, room.size()});
 }
 
+// A bar's count and its own text, each condensed to the bar's width as the bar draws them.
+void CheckBar(forms::FormWindow& window, forms::Bar* bar, std::vector<Misfit>& misfits)
+{
+    const QSize room(bar->width() - 2, QFontMetrics(bar->font()).height());
+    for (const QString& text : {QStringLiteral("0"), QStringLiteral("9999"), QStringLiteral("9999万"), QStringLiteral("1844京"),
+                                bar->caption()}) {
+        const QRectF ink = InkOf(forms::FittedFont(bar->font(), text, room.width()), text, Qt::AlignLeft | Qt::AlignTop, room);
+        if (ink.width() > room.width() || ink.height() > room.height())
+            misfits.push_back({QStringLiteral("%1.%2").arg(window.entry().name, bar->objectName()), text, ink, room});
+    }
+}
+
 void CheckButton(forms::FormWindow& window, QPushButton* button, std::vector<Misfit>& misfits)
 {
     QStyleOptionButton option;
@@ -117,7 +131,9 @@ void CheckButton(forms::FormWindow& window, QPushButton* button, std::vector<Mis
 struct ScaleCase {
     const char* name;
     double scale;
-    bool noticesOnly; // at in-between scales pixel rounding may cost a descender a third of a pixel elsewhere
+    // At in-between scales pixel rounding may cost a descender a third of a pixel in the original windows: only
+    // the controls laid out with room for it are checked.
+    bool roomyOnly;
 };
 
 void PrintTo(const ScaleCase& c, std::ostream* os)
@@ -125,9 +141,11 @@ void PrintTo(const ScaleCase& c, std::ostream* os)
     *os << c.name;
 }
 
-bool IsNotice(const forms::WindowLayout& window, const forms::ControlLayout& control)
+// The notices, and every control of the statistics window, which is laid out with room for rounding at any scale.
+bool HasRoomAtEveryScale(const forms::WindowLayout& window, const forms::ControlLayout& control)
 {
-    return (window.name == "frmIndex" && control.name == "Label2") || (window.name == "frmVersion" && control.name == "Label4");
+    return (window.name == "frmIndex" && control.name == "Label2") || (window.name == "frmVersion" && control.name == "Label4")
+           || window.name == "statisticsWindow";
 }
 
 class ProgramTextsFit : public WindowTest, public ::testing::WithParamInterface<ScaleCase> {};
@@ -155,12 +173,12 @@ TEST_P(ProgramTextsFit, EveryLabelAndButtonHoldsItsText)
 
     std::vector<Misfit> misfits;
     for (auto layout : {forms::TitleWindowLayout, forms::GameWindowLayout, forms::RecordWindowLayout,
-                        forms::NameDialogLayout, forms::AboutWindowLayout}) {
+                        forms::NameDialogLayout, forms::AboutWindowLayout, forms::StatisticsWindowLayout}) {
         const forms::WindowLayout& entry = layout();
         forms::FormWindow window(entry);
         window.show(); // styles and fonts as on screen
         for (const forms::ControlLayout& control : entry.controls) {
-            if (GetParam().noticesOnly && !IsNotice(entry, control))
+            if (GetParam().roomyOnly && !HasRoomAtEveryScale(entry, control))
                 continue;
             if (control.kind == forms::ControlKind::CommandButton) {
                 CheckButton(window, window.get<QPushButton>(control.name, control.index), misfits);
@@ -168,6 +186,8 @@ TEST_P(ProgramTextsFit, EveryLabelAndButtonHoldsItsText)
                 auto* label = window.get<forms::Label>(control.name, control.index);
                 for (const QString& text : ProgramTexts(entry, control))
                     CheckLabel(window, label, text, misfits);
+            } else if (control.kind == forms::ControlKind::Bar) {
+                CheckBar(window, window.get<forms::Bar>(control.name, control.index), misfits);
             }
         }
     }
@@ -178,7 +198,7 @@ TEST_P(ProgramTextsFit, EveryLabelAndButtonHoldsItsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ProgramTextsFit,
-    ::testing::Values(ScaleCase{"x1", 1.0, false}, ScaleCase{"x2", 2.0, false}, ScaleCase{"NoticesAtX1_5", 1.5, true}),
+    ::testing::Values(ScaleCase{"x1", 1.0, false}, ScaleCase{"x2", 2.0, false}, ScaleCase{"NoticesAndStatisticsAtX1_5", 1.5, true}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -257,8 +257,9 @@ TEST_F(Placement, SaveFailureShowsOneMessageAndKeepsTheEntryOnScreen)
     EXPECT_EQ(frmRecord->lblScore[0]->caption(), "007回");
     EXPECT_EQ(frmRecord->lblName[1]->caption(), "---");
     EXPECT_TRUE(QFileInfo(RecordDat()).isDir());
+    // No temporary file left; the won round is in the statistics, which have a file of their own.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"Record.dat"});
+              (QStringList{"Record.dat", "Statistics.txt"}));
     EXPECT_FALSE(frmGame->IsLoaded());
 }
 

@@ -1,0 +1,212 @@
+// Load, count, merge-and-save and reset of Statistics.txt, with damaged files kept aside rather than replaced.
+#include "core/records/StatisticsStore.h"
+
+#include "core/records/RecordFolder.h"
+#include "core/records/RecordFolderLock.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSetAsideNames = 100;
+
+// Renames `name` in the folder to the first free name of name.bad, name.2.bad, name.3.bad, ...; an existing file
+// of that name is never replaced. Call under the folder lock. The new name, or nullopt with errno.
+std::optional<std::string> SetAside(int folder, const std::string& name)
+{
+    for (int n = 1; n <= kSetAsideNames; ++n) {
+        const std::string target = n == 1 ? name + ".bad" : name + "." + std::to_string(n) + ".bad";
+        if (::renameat2(folder, name.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0)
+            return target;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return std::nullopt;
+        // A file system without a no-replace rename: under the lock no copy of the game renames here, so a
+        // name found free stays free.
+        struct stat st;
+        if (::fstatat(folder, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            continue;
+        if (errno != ENOENT)
+            return std::nullopt;
+        if (::renameat(folder, name.c_str(), folder, target.c_str()) == 0)
+            return target;
+        return std::nullopt;
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+SaveResult Refusal(const RecordFileRead& why, const std::string& path)
+{
+    return why.problem == FileProblem::System ? SaveResult::Failed(why.error, path)
+                                              : SaveResult::Failed(why.problem, path);
+}
+
+// Gives up at once: a load does not wait for another copy's save.
+bool NoWait(std::chrono::milliseconds)
+{
+    return false;
+}
+
+} // namespace
+
+StatisticsLocation StatisticsBeside(const RecordLocation& ranking)
+{
+    const std::string folder = FolderOf(ranking.file);
+    return {folder == "/" ? std::string("/") + kStatisticsFileName : folder + "/" + kStatisticsFileName,
+            ranking.folderToCreate};
+}
+
+StatisticsStore::StatisticsStore(StatisticsLocation location)
+    : location_(std::move(location))
+{
+}
+
+void StatisticsStore::raise(StatisticsNotice notice)
+{
+    const auto kind = static_cast<std::size_t>(notice.kind);
+    if (notice.kind != StatisticsNotice::Kind::SetAside) {
+        if (told_[kind])
+            return;
+        told_[kind] = true;
+    }
+    notices_.push_back(std::move(notice));
+}
+
+void StatisticsStore::settled()
+{
+    for (bool& told : told_)
+        told = false;
+}
+
+std::vector<StatisticsNotice> StatisticsStore::takeNotices()
+{
+    std::vector<StatisticsNotice> taken;
+    taken.swap(notices_);
+    return taken;
+}
+
+RecordLocation StatisticsStore::folderLocation() const
+{
+    return RecordLocation{location_.file, {}, location_.folderToCreate};
+}
+
+std::optional<Statistics> StatisticsStore::current(const RecordFolderAccess& folder, SaveResult& why)
+{
+    const std::string& path = location_.file;
+    const std::string name = BaseNameOf(path);
+    const RecordFileRead read = folder.read(name);
+    switch (read.outcome) {
+    case LoadOutcome::Missing:
+        return Statistics{};
+    case LoadOutcome::Unreadable:
+        why = Refusal(read, path);
+        raise({StatisticsNotice::Kind::Unreadable, why.problem, why.error, path});
+        return std::nullopt;
+    case LoadOutcome::Loaded:
+        break;
+    }
+    // A file longer than the reader takes is no file this program wrote.
+    const DecodedStatistics decoded = read.size > static_cast<std::int64_t>(read.bytes.size())
+                                          ? DecodedStatistics{}
+                                          : DecodeStatistics(read.bytes);
+    switch (decoded.status) {
+    case StatisticsText::Valid:
+        return decoded.statistics;
+    case StatisticsText::Newer:
+        why = SaveResult::Failed(ENOTSUP, path);
+        raise({StatisticsNotice::Kind::Newer, FileProblem::System, 0, path});
+        return std::nullopt;
+    case StatisticsText::Damaged:
+        break;
+    }
+    if (const std::optional<std::string> aside = SetAside(folder.fd(), name)) {
+        raise({StatisticsNotice::Kind::SetAside, FileProblem::System, 0, folder.pathOf(*aside)});
+        return Statistics{};
+    }
+    const int error = errno;
+    why = SaveResult::Failed(error, path);
+    raise({StatisticsNotice::Kind::Unreadable, FileProblem::System, error, path});
+    return std::nullopt;
+}
+
+void StatisticsStore::load()
+{
+    // Cleared by the player: the file keeps its old counts only until the save that is still owed.
+    if (resetPending_)
+        return;
+    RecordFileRead problem;
+    const RecordFolderAccess folder
+        = RecordFolderAccess::Open(FolderOf(location_.file), !location_.folderToCreate.empty(), problem);
+    if (!folder.isOpen()) {
+        // A folder not made yet holds no file.
+        if (problem.outcome == LoadOutcome::Unreadable) {
+            const SaveResult why = Refusal(problem, location_.file);
+            raise({StatisticsNotice::Kind::Unreadable, why.problem, why.error, location_.file});
+        }
+        return;
+    }
+    // Reading needs no lock (saves replace the file whole); setting a damaged file aside does.
+    const RecordFileRead read = folder.read(BaseNameOf(location_.file));
+    if (read.outcome == LoadOutcome::Loaded && read.size == static_cast<std::int64_t>(read.bytes.size())) {
+        const DecodedStatistics decoded = DecodeStatistics(read.bytes);
+        if (decoded.status == StatisticsText::Valid) {
+            saved_ = decoded.statistics;
+            return;
+        }
+    }
+    LockedFolder locked;
+    if (!OpenLockedFolder(folderLocation(), NoWait, locked))
+        return; // another copy is saving this instant: its save is read at the next one
+    SaveResult why;
+    if (const std::optional<Statistics> now = current(locked.folder, why))
+        saved_ = *now;
+}
+
+bool StatisticsStore::count(RoundEnd how, int attempts)
+{
+    return CountRound(unsaved_, how, attempts);
+}
+
+SaveResult StatisticsStore::save(const LockPause& pause)
+{
+    const auto failed = [this](SaveResult result) {
+        raise({StatisticsNotice::Kind::SaveFailed, result.problem, result.error, result.path});
+        return result;
+    };
+    LockedFolder locked;
+    if (SaveResult ready = OpenLockedFolder(folderLocation(), pause, locked); !ready)
+        return failed(ready);
+
+    // Under the lock no other copy is part way through a save: what is on disk now is what to add to.
+    SaveResult why;
+    const std::optional<Statistics> now = current(locked.folder, why);
+    if (!now)
+        return why;
+    if (!resetPending_)
+        saved_ = *now;
+    const Statistics total = Combined(saved_, unsaved_);
+    const std::string name = BaseNameOf(location_.file);
+    locked.folder.removeStaleTemporaries(name);
+    const SaveResult written = locked.folder.replace(name, EncodeStatistics(total));
+    if (!written)
+        return failed(written);
+    saved_ = total;
+    unsaved_ = Statistics{};
+    resetPending_ = false;
+    settled();
+    return written;
+}
+
+SaveResult StatisticsStore::reset(const LockPause& pause)
+{
+    resetPending_ = true;
+    saved_ = Statistics{};
+    unsaved_ = Statistics{};
+    return save(pause);
+}

@@ -1,0 +1,84 @@
+// The one owner of the statistics: the counts in the file, this copy's rounds not yet saved, and Statistics.txt
+// itself, kept beside Record.dat with the same file primitives and the same folder lock.
+#pragma once
+
+#include "core/records/RecordFile.h"
+#include "core/records/RecordFolderLock.h"
+#include "core/records/RecordLocation.h"
+#include "core/records/Statistics.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kStatisticsFileName = "Statistics.txt";
+
+struct StatisticsLocation {
+    std::string file;           // Statistics.txt
+    std::string folderToCreate; // made with its parents before the first save; empty when it exists anyway
+};
+
+// In the folder of the ranking's own file (never the one it only starts from), made as the ranking's is.
+StatisticsLocation StatisticsBeside(const RecordLocation& ranking);
+
+// Something about the file the player has to be told of. Each is raised once: a problem that persists is not
+// raised again until an operation on the file has succeeded.
+struct StatisticsNotice {
+    enum class Kind {
+        SetAside,   // the file could not be parsed and was renamed to `path`; counting starts afresh
+        Unreadable, // the file cannot be read (or set aside): it is left as it is and nothing is saved over it
+        Newer,      // a later version of the game wrote the file: it is left as it is and nothing is saved
+        SaveFailed, // the counts could not be written; they are kept for the next save
+    };
+    Kind kind = Kind::SaveFailed;
+    FileProblem problem = FileProblem::System;
+    int error = 0;    // errno of the failed step, where the problem is System
+    std::string path; // the file concerned (for SetAside: where it is now)
+};
+
+class StatisticsStore {
+public:
+    explicit StatisticsStore(StatisticsLocation location);
+
+    const StatisticsLocation& location() const { return location_; }
+
+    // What the player is shown: the counts the file held when last read or written, and this copy's rounds
+    // that are not in it yet.
+    Statistics shown() const { return Combined(saved_, unsaved_); }
+    bool hasUnsaved() const { return unsaved_ != Statistics{}; }
+
+    // Reads the file again. A missing file is empty statistics; one that cannot be parsed is renamed aside
+    // (Statistics.txt.bad, or .2.bad and on when that exists) under the folder lock, if another copy does not
+    // hold it this instant (else the next save does it). Rounds not saved yet stay.
+    void load();
+
+    // Counts a round that has just ended, in memory; false (nothing counted) for a round without a judgment.
+    bool count(RoundEnd how, int attempts);
+
+    // Adds this copy's unsaved rounds to what the file holds now and writes the sum, under the folder lock:
+    // another copy's saves since the last read are kept. A file that cannot be read or is of a newer format
+    // is never replaced; a damaged one is set aside first. While another copy holds the lock, `pause` runs between
+    // attempts, as for the ranking. On failure the rounds stay unsaved.
+    SaveResult save(const LockPause& pause = SleepPause);
+
+    // Clears the statistics, this copy's unsaved rounds included, and writes the empty file at once. Should
+    // that fail, the next save writes afresh rather than adding to the old file.
+    SaveResult reset(const LockPause& pause = SleepPause);
+
+    // What the player has not been told yet, oldest first; taking them clears the list.
+    std::vector<StatisticsNotice> takeNotices();
+
+private:
+    void raise(StatisticsNotice notice);
+    void settled();
+    // Statistics.txt as it is now in the folder, with a damaged file set aside (the lock must be held); nullopt
+    // when it must not be replaced, with `why` set.
+    std::optional<Statistics> current(const RecordFolderAccess& folder, SaveResult& why);
+    RecordLocation folderLocation() const;
+
+    StatisticsLocation location_;
+    Statistics saved_;   // the file's counts as last read or written here
+    Statistics unsaved_; // rounds counted here since
+    bool resetPending_ = false;
+    std::vector<StatisticsNotice> notices_;
+    bool told_[4] = {}; // by Kind: raised, and nothing has succeeded since
+};

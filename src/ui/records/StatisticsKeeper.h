@@ -1,0 +1,47 @@
+// The program-wide statistics: one store behind a seam, the rounds ended into it, and their words for the player.
+#pragma once
+
+#include "core/platform/Seam.h"
+#include "core/records/Statistics.h"
+
+#include <QString>
+
+class StatisticsStore;
+struct StatisticsNotice;
+
+namespace statistics {
+
+// The store of this run: Statistics.txt beside the ranking's file (core/records/StatisticsStore.h), made on first
+// use; window tests put one of their own in its place.
+platform::Seam<StatisticsStore*>& StoreSeam();
+StatisticsStore& Store();
+
+// At start-up: reads the file and tells the player of any problem with it.
+void LoadStatistics();
+// Reads the file again, for the latest counts of every copy of the game, and tells any new problem.
+void RefreshStatistics();
+// A round that has just ended after `attempts` judgments: counted and saved at once (a round without a
+// judgment is not counted). Any problem with the file waits for TellNotices, so the caller chooses the moment.
+void RoundEnded(RoundEnd how, int attempts);
+// Clears the statistics and saves at once; a failure is told.
+void ResetStatistics();
+// Shows what the store has to tell, all in one message; nothing when there is nothing.
+void TellNotices();
+
+// The player's words for a problem with the file.
+QString NoticeText(const StatisticsNotice& notice);
+
+// A number of rounds or attempts as the window writes it: "12回".
+QString TimesText(Count count);
+// The average and the best number of attempts of won rounds: "5.4回", "3回"; "なし" without a won round.
+QString AverageText(const Statistics& s);
+QString BestText(const Statistics& s);
+// A count short enough for a column of the chart: up to four digits, then in 万, 億, 兆 and 京 ("12万").
+QString ShortCount(Count count);
+// What a screen reader says of one column of the chart: "5回: 7ゲーム", "10回以上: 3ゲーム".
+QString BarSpeech(int column, Count count);
+// The one line said when the window opens: "12回遊んで10回正解、平均5.4回、最少3回"; without a won round,
+// "3回遊んで0回正解".
+QString Summary(const Statistics& s);
+
+} // namespace statistics
