@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,6 +17,12 @@ void FakeMessages::Show(const QString& text)
     texts << text;
     if (onShow)
         onShow(text);
+}
+
+bool FakeMessages::Ask(const QString& question)
+{
+    questions << question;
+    return answer;
 }
 
 double ScriptedRandom::next()
@@ -38,6 +45,9 @@ std::deque<double> DrawsFor(std::initializer_list<int> code)
 void WindowTest::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(settingsFolder.isValid());
+    // Each test starts from no settings at all.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     mdlMain::ClearRecords();
 }
 

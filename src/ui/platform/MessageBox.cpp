@@ -1,4 +1,4 @@
-// The real message box, and the slot that a test's sink replaces.
+// The real message box and question, and the slot that a test's sink replaces.
 #include "ui/platform/MessageBox.h"
 
 #include <QGridLayout>
@@ -13,18 +13,39 @@ constexpr int kMinimumWidth = 200;
 class MessageBoxSink final : public MessageSink {
 public:
     void Show(const QString& text) override;
+    bool Ask(const QString& question) override;
 };
+
+// Wide enough for the caption even when the text is short.
+void KeepCaptionRoom(QMessageBox& box)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(kMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
 
 void MessageBoxSink::Show(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("QUADRIX"), text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setIcon(QIcon()); // a plain OK, whatever the desktop theme adds
-    // Wide enough for the caption even when the text is short.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(kMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
+    KeepCaptionRoom(box);
     box.exec();
+}
+
+bool MessageBoxSink::Ask(const QString& question)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("QUADRIX"), question);
+    box.setWindowModality(Qt::ApplicationModal);
+    // Buttons of its own text rather than Qt's standard ones, which would speak the toolkit's language.
+    QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    // A hasty Enter, Space or Esc keeps things as they are.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    KeepCaptionRoom(box);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 } // namespace
 
@@ -38,6 +59,11 @@ Seam<MessageSink*>& MessageSinkSeam()
 void ShowMessage(const QString& text)
 {
     MessageSinkSeam().get()->Show(text);
+}
+
+bool AskQuestion(const QString& question)
+{
+    return MessageSinkSeam().get()->Ask(question);
 }
 
 } // namespace platform
