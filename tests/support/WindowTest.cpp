@@ -22,6 +22,8 @@ void FakeMessages::Show(const QString& text)
 bool FakeMessages::Ask(const QString& question)
 {
     questions << question;
+    if (onAsk)
+        onAsk(question);
     return answer;
 }
 

@@ -24,7 +24,8 @@
 class QWidget;
 
 // Records every message instead of showing a box; `onShow` runs while the "box" is open. Questions are
-// recorded apart and answered with `answer` (true: はい), which starts as the box's default, いいえ.
+// recorded apart, `onAsk` runs while one is open, and each is answered with `answer` (true: はい), which
+// starts as the box's default, いいえ.
 class FakeMessages final : public platform::MessageSink {
 public:
     void Show(const QString& text) override;
@@ -32,6 +33,7 @@ public:
     QStringList texts;
     std::function<void(const QString&)> onShow;
     QStringList questions;
+    std::function<void(const QString&)> onAsk;
     bool answer = false;
 };
 
