@@ -84,13 +84,16 @@ class HistoryEndToEnd(CopyOnDesktop):
         newest = app.find(role="list item", name=expected[-1], window=HISTORY)
         self.assertIn("showing", newest.states)
 
-        # H closes it and opens it again with the same rows; the keyboard never leaves the game.
+        # H closes it, and the window's menu from the Menu key opens it again with the same rows; the keyboard
+        # never leaves the game.
         self.d.key("h")
         app.wait_for(lambda: not self.history_shown(app), 5, "the history window to close")
         self.assertIn("open=false", self.settings())
-        self.d.key("h")
+        self.d.key("Menu")
+        self.d.key("Down", "Return", delay_ms=300)
         app.wait_for(lambda: self.history_rows(app) == expected, 5, "the history again")
         self.assert_game_keeps_the_keyboard(app)
+        self.assertIn("open=true", self.settings())
 
         # It goes with the game window, and the program with both.
         app.close("QUADRIX")

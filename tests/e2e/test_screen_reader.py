@@ -6,6 +6,7 @@ import os
 import re
 import stat
 import tempfile
+import time
 import unittest
 
 from quadrix_e2e import CopyOnDesktop, GameScreen, JAPANESE, Solver, control, wait_window, window_open
@@ -180,6 +181,16 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
                 self.skipTest("the first guess was the secret")
             solver.learn(guess, hits, blows)
             rows.append(f"{n + 1}回目 {digits} {text}")
+
+        # The window's menu is read item by item, also after blinks of the mark, which would take the focus
+        # back to 判定 if they could.
+        self.keys("shift+F10")
+        mark = self.keys("Down")
+        self.said(r"^履歴", mark)
+        time.sleep(0.8)
+        mark = self.keys("Down")
+        self.said(r"^降参", mark)
+        self.keys("Escape")
 
         # H closes it and says so; H again reads the count and then the rows, the newest first.
         mark = self.keys("h")

@@ -13,6 +13,7 @@
 #include "ui/records/mdlMain.h"
 #include "ui/shell/FrmIndex.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -135,7 +136,9 @@ void FrmGame::tmrCursor_Timer()
     if (BlinkOn)
         linCursor[round.CursorPos]->setVisible(true);
     // Keeps Enter and Space on the judge button whatever was clicked; harmless while a modal box is open.
-    cmdJudg->setFocus(Qt::OtherFocusReason);
+    // The window's menu is no modal box: taking the focus from it would silence its items for a screen reader.
+    if (!QApplication::activePopupWidget())
+        cmdJudg->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmGame::cmdJudg_Click()
