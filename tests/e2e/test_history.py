@@ -30,6 +30,21 @@ class HistoryEndToEnd(CopyOnDesktop):
         self.assertIsNotNone(active)
         self.assertEqual((active.pid, active.title), (app.pid, "QUADRIX"), "the game window stays active")
 
+    def assert_beside_the_game(self, app):
+        """Right of the game window's frame, level with it and as high, frames touching: never over it."""
+        def placed():
+            game_win, history_win = app.x_windows("QUADRIX"), app.x_windows(HISTORY)
+            if not game_win or not history_win:
+                return None
+            return frame_rect(self.d, game_win[0]), frame_rect(self.d, history_win[0])
+        def beside():
+            rects = placed()
+            if rects is None:
+                return False
+            (gx, gy, gw, gh), (hx, hy, _, hh) = rects
+            return (hx, hy, hh) == (gx + gw, gy, gh)
+        app.wait_for(beside, 5, f"the history window beside the game window (frames {placed()})")
+
     def judge_first(self, game: GameScreen, guess) -> tuple:
         """Enters and judges the round's first guess; a round won by it (one in 5040) cannot go on."""
         game.enter_from_cursor_zero(guess)
@@ -49,12 +64,7 @@ class HistoryEndToEnd(CopyOnDesktop):
         self.assert_game_keeps_the_keyboard(app)
         self.assertIn("open=true", self.settings())
 
-        # Beside the game window, frames touching, never over it.
-        game_win, history_win = app.x_windows("QUADRIX")[0], app.x_windows(HISTORY)[0]
-        gx, gy, gw, gh = frame_rect(self.d, game_win)
-        hx, hy, hw, hh = frame_rect(self.d, history_win)
-        self.assertEqual((hx, hy), (gx + gw, gy), "right of the game window's frame, level with it")
-        self.assertEqual(hh, gh)
+        self.assert_beside_the_game(app)
 
         # Three guesses and a refused one: each judgment adds its row at once; the refused one adds none.
         # After the first, each guess is a code the results so far rule out, so the round goes on.
@@ -104,6 +114,7 @@ class HistoryEndToEnd(CopyOnDesktop):
         app = self.start()
         start_round(self.d, app)
         app.wait_for(lambda: self.history_shown(app), 5, "the history window to open by itself")
+        self.assert_beside_the_game(app)
         self.assertEqual(self.history_rows(app), [])
         self.assert_game_keeps_the_keyboard(app)
         app.close("QUADRIX")
