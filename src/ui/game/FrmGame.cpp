@@ -191,7 +191,10 @@ void FrmGame::Judgment()
     history.Add(round.InputNumber, judged);
     if (historyWindow) {
         const QString row = historyRow(history.Rows().back());
-        history.Count() > rowsBefore ? historyWindow->addRow(row) : historyWindow->replaceLastRow(row);
+        if (history.Count() > rowsBefore)
+            historyWindow->addRow(row);
+        else // the count has stopped at its largest value
+            historyWindow->replaceLastRow(row);
     }
     lblResult->setCaption(QString::fromStdString(judged.text));
     FreshScreen();

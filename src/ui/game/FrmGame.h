@@ -49,7 +49,7 @@ public:
     void giveUp();
     // The window's menu (履歴, 降参) at a point on the screen.
     void showContextMenu(const QPoint& globalPos);
-    // The history's rows and its spoken form, newest first.
+    // A row of the history as the window lists it, and the whole history as it is said: newest first.
     QString historyRow(const HistoryRow& row) const;
     QString historySpeech() const;
 

@@ -129,6 +129,26 @@ TEST_F(GameHistory, NewestRowStaysInViewInALongRound)
     EXPECT_FALSE(list->viewport()->rect().intersects(list->visualRect(list->model()->index(0, 0))));
 }
 
+// The longest round the count allows: the list holds every attempt, and a judgment past the count's
+// largest value takes the last row's place, as it takes the counter's.
+TEST_F(GameHistory, LongestRoundKeepsOneRowPerCount)
+{
+    for (int n = 0; n < Round::MaxAttempts - 1; ++n)
+        frmGame->history.Add({5, 6, 7, 8}, ::Judge({5, 6, 7, 8}, {1, 2, 3, 4}, static_cast<std::int16_t>(n)));
+    frmGame->PlayRecord.Score = Round::MaxAttempts - 1;
+    Press(Qt::Key_H);
+    ASSERT_EQ(Rows().size(), Round::MaxAttempts - 1);
+    Judge(5, 6, 7, 9);
+    Judge(4, 3, 2, 1);
+    const QStringList rows = Rows();
+    ASSERT_EQ(rows.size(), Round::MaxAttempts);
+    EXPECT_EQ(rows[rows.size() - 2], "32766回目 5678 H0 :B0");
+    EXPECT_EQ(rows.last(), "32767回目 4321 H0 :B4");
+    EXPECT_EQ(frmGame->lblCount->caption(), "現在32767回");
+    QListView* list = Window()->list();
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(rows.size() - 1, 0))));
+}
+
 struct BesideCase {
     const char* name;
     QRect area;
