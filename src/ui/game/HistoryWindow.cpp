@@ -106,22 +106,29 @@ void HistoryWindow::open()
     show();
 }
 
+forms::FormWindow* HistoryWindow::game() const
+{
+    return qobject_cast<forms::FormWindow*>(game_.data());
+}
+
 QMargins HistoryWindow::frame() const
 {
     if (const QWindow* handle = windowHandle(); handle && isVisible() && !handle->frameMargins().isNull())
         return handle->frameMargins();
     // Not framed yet: most likely framed as the game window is.
-    return game_ ? game_->frameMargins() : QMargins();
+    const forms::FormWindow* gameWindow = game();
+    return gameWindow ? gameWindow->frameMargins() : QMargins();
 }
 
 void HistoryWindow::placeBeside()
 {
-    if (!game_)
+    const forms::FormWindow* gameWindow = game();
+    if (!gameWindow)
         return;
-    const QScreen* screen = game_->screen();
+    const QScreen* screen = gameWindow->screen();
     if (!screen)
         return;
-    const QRect gameFrame = game_->geometry().marginsAdded(game_->frameMargins());
+    const QRect gameFrame = gameWindow->geometry().marginsAdded(gameWindow->frameMargins());
     const QMargins own = frame();
     const QPoint corner = BesidePosition(screen->availableGeometry(), gameFrame, size().grownBy(own));
     setGeometry(QRect(corner + QPoint(own.left(), own.top()), size()));

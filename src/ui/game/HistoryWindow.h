@@ -47,7 +47,11 @@ private:
     void placeBeside();
     QMargins frame() const;
 
-    QPointer<forms::FormWindow> game_;
+    forms::FormWindow* game() const;
+
+    // Held as a plain widget: its events still reach the filter while it is being destroyed, when it is
+    // no game window any more.
+    QPointer<QWidget> game_;
     QListView* list_ = nullptr;
     QStringListModel* model_ = nullptr;
     bool framed_ = false; // placed with the frame the window system gave it
