@@ -152,8 +152,8 @@ class GameScreen:
         self.count = control(app, "frmGame.lblCount")
         self.result = control(app, "frmGame.lblResult")
         # Input counts once the program itself has made the window active: its judge button has the focus.
-        judge = control(app, "frmGame.cmdJudg")
-        app.wait_for(lambda: "focused" in app.refresh(judge).states, 5, "the judge button to have the focus")
+        self.judge_button = control(app, "frmGame.cmdJudg")
+        app.wait_for(lambda: "focused" in app.refresh(self.judge_button).states, 5, "the judge button to have the focus")
 
     def shown_digits(self):
         return tuple(int(self.app.text(n)) for n in self.digits)

@@ -1,9 +1,12 @@
-"""End to end with Orca: a whole game played with X keys alone, checked on what the screen reader says."""
+"""End to end with Orca: a whole game played with X keys alone, and the history of a round, checked on what
+the screen reader says."""
 import datetime
+import itertools
 import os
 import re
 import stat
 import tempfile
+import time
 import unittest
 
 from quadrix_e2e import CopyOnDesktop, GameScreen, JAPANESE, Solver, control, wait_window, window_open
@@ -79,7 +82,7 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         app.no_message_box(timeout=2)
         app.wait_for(lambda: "focused" in app.refresh(control(app, "frmGame.cmdJudg")).states, 5, "判定 again")
 
-        # Real guesses, each heard with its result and the count; the mark is on the first digit.
+        # Real guesses, each heard with the guess, its result and the count; the mark is on the first digit.
         solver = Solver()
         while True:
             guess = solver.guess()
@@ -90,7 +93,7 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
             mark = self.now()
             hits, blows, _ = game.judge()
             attempts = game.attempts()
-            self.said(rf"H{hits} :B{blows}、現在{attempts}回", mark)
+            self.said(rf"(^|\s){''.join(map(str, guess))}、H{hits} :B{blows}、現在{attempts}回", mark)
             if hits == 4:
                 break
             solver.learn(guess, hits, blows)
@@ -180,6 +183,56 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         self.assertEqual([line for line in self.orca.spoken() if INTERNAL.search(line)], [], "internal names spoken")
         self.keys("Escape")
         app.wait_for(lambda: not window_open(app, "statisticsWindow"), 5, "the statistics window to close")
+        app.close("QUADRIX")
+        self.assertEqual(app.wait_exit(10), 0)
+
+    def test_the_history_by_ear(self):
+        app = self.d.start(os.path.join(self.folder, "quadrix"), cwd="/", env=JAPANESE)
+        start = control(app, "frmIndex.cmdStart")
+        app.wait_for(lambda: "focused" in app.refresh(start).states, 5, "START!! to have the focus")
+        mark = self.keys("Return")
+        game = GameScreen(self.d, app)
+        self.said(r"1桁目 0", mark)
+
+        # Nothing judged yet.
+        mark = self.keys("h")
+        self.said(r"履歴 0件。", mark)
+        app.wait_for(lambda: any(w.name == "履歴" for w in app.windows()), 5, "the history window")
+
+        # Two guesses, each heard guess first; the second one the first result rules out, so the round goes on.
+        solver, rows = Solver(), []
+        for n in range(2):
+            guess = (0, 1, 2, 3)
+            if n == 1:
+                possible = set(solver.candidates)
+                guess = next(c for c in itertools.permutations(range(10), 4) if c not in possible and c != guess)
+            self.d.key(*[k for digit in guess for k in (str(digit), "Tab")], delay_ms=100)
+            app.wait_for(lambda: game.shown_digits() == guess, 5, f"the digits to show {guess}")
+            mark = self.now()
+            hits, blows, text = game.judge()
+            digits = "".join(map(str, guess))
+            self.said(rf"(^|\s){digits}、{text}、現在{n + 1}回", mark)
+            if hits == 4:
+                self.skipTest("the first guess was the secret")
+            solver.learn(guess, hits, blows)
+            rows.append(f"{n + 1}回目 {digits} {text}")
+
+        # The window's menu is read item by item, also after blinks of the mark, which would take the focus
+        # back to 判定 if they could.
+        self.keys("shift+F10")
+        mark = self.keys("Down")
+        self.said(r"^履歴", mark)
+        time.sleep(0.8)
+        mark = self.keys("Down")
+        self.said(r"^降参", mark)
+        self.keys("Escape")
+
+        # H closes it and says so; H again reads the count and then the rows, the newest first.
+        mark = self.keys("h")
+        self.said(r"履歴を閉じました", mark)
+        mark = self.keys("h")
+        heard = self.said(r"履歴 2件。", mark)
+        self.assertIn(f"履歴 2件。{rows[1]}。{rows[0]}。", heard.replace("\n", ""))
         app.close("QUADRIX")
         self.assertEqual(app.wait_exit(10), 0)
 

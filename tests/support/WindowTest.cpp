@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,9 +19,11 @@ void FakeMessages::Show(const QString& text)
         onShow(text);
 }
 
-bool FakeMessages::AskYesNo(const QString& text)
+bool FakeMessages::AskYesNo(const QString& question)
 {
-    questions << text;
+    questions << question;
+    if (onAsk)
+        onAsk(question);
     return answer;
 }
 
@@ -44,6 +47,9 @@ std::deque<double> DrawsFor(std::initializer_list<int> code)
 void WindowTest::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(settingsFolder.isValid());
+    // Each test starts from no settings at all.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     mdlMain::ClearRecords();
 }
 

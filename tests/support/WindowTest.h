@@ -1,5 +1,6 @@
 // Fixture and fakes for window tests: recorded message boxes, fixed random draws, a fixed today,
-// a temporary program folder with the ranking and the statistics kept in it, and an observable end of the program.
+// a temporary program folder with the ranking and the statistics kept in it, a settings folder of its own,
+// and an observable end of the program.
 #pragma once
 
 #include "core/platform/RandomSource.h"
@@ -24,15 +25,17 @@
 
 class QWidget;
 
-// Records every message and question instead of showing a box; `onShow` runs while the "box" is open, and
-// every question is answered with `answer` (いいえ unless a test says otherwise).
+// Records every message instead of showing a box; `onShow` runs while the "box" is open. Questions are
+// recorded apart, `onAsk` runs while one is open, and each is answered with `answer` (true: はい), which
+// starts as the box's default, いいえ.
 class FakeMessages final : public platform::MessageSink {
 public:
     void Show(const QString& text) override;
-    bool AskYesNo(const QString& text) override;
+    bool AskYesNo(const QString& question) override;
     QStringList texts;
     std::function<void(const QString&)> onShow;
     QStringList questions;
+    std::function<void(const QString&)> onAsk;
     bool answer = false;
 };
 
@@ -73,7 +76,8 @@ protected:
 
     FakeMessages messages;
     ScriptedRandom random{DrawsFor({1, 2, 3, 4})};
-    QTemporaryDir folder; // the program folder
+    QTemporaryDir folder;         // the program folder
+    QTemporaryDir settingsFolder; // where the per-user settings file goes
     int programEnds = 0;  // times the program would have ended
 
 private:

@@ -26,3 +26,17 @@ KeyAction KeyActionFor(int keyCode)
         return {RoundAction::DigitSet, keyCode - vk::Numpad0};
     return {};
 }
+
+GameCommand GameCommandFor(int keyCode, int shift)
+{
+    switch (keyCode) {
+    case 'H':
+        return GameCommand::ToggleHistory;
+    case 'G':
+        return GameCommand::GiveUp;
+    case vk::F10:
+        return shift == vk::ShiftBit ? GameCommand::ContextMenu : GameCommand::None;
+    default:
+        return GameCommand::None;
+    }
+}

@@ -13,3 +13,8 @@ struct KeyAction {
 // Left and Z move left; Right, Tab and X move right (wrapping round); Up and Down step the digit under the
 // cursor; the digit keys of the main keyboard and the numeric keypad set it. Any other code does nothing.
 KeyAction KeyActionFor(int keyCode);
+
+// What the game window adds on keys the round's map leaves inert: H opens or closes the history, G gives
+// up, Shift+F10 opens the window's menu. `shift` holds the modifier bits of vk::ShiftBit and its kin.
+enum class GameCommand { None, ToggleHistory, GiveUp, ContextMenu };
+GameCommand GameCommandFor(int keyCode, int shift);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+
 Round::HitsAndBlows HitsAndBlowsOf(const Round::Digits& guess, const Round::Digits& code)
 {
     Round::HitsAndBlows counted;
@@ -13,6 +14,13 @@ Round::HitsAndBlows HitsAndBlowsOf(const Round::Digits& guess, const Round::Digi
             if (guess[j] == code[k])
                 ++(j == k ? counted.hits : counted.blows);
     return counted;
+}
+
+std::string ResultText(int hits, int blows)
+{
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "H%d :B%d", hits, blows);
+    return std::string(text, static_cast<std::size_t>(length));
 }
 
 bool RepeatsDigit(const Round::Digits& guess)
@@ -35,9 +43,7 @@ Round::Judged Judge(const Round::Digits& guess, const Round::Digits& code, std::
     result.outcome = Round::Outcome::Scored;
     result.hits = counted.hits;
     result.blows = counted.blows;
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "H%d :B%d", counted.hits, counted.blows);
-    result.text.assign(text, static_cast<std::size_t>(length));
+    result.text = ResultText(counted.hits, counted.blows);
     result.wins = counted.hits == Round::Positions;
     if (attempts < Round::MaxAttempts)
         ++result.attempts;

@@ -57,6 +57,9 @@ public:
 // counts once for each occurrence.
 Round::HitsAndBlows HitsAndBlowsOf(const Round::Digits& guess, const Round::Digits& code);
 
+// The result as the window shows it: "H1 :B2".
+std::string ResultText(int hits, int blows);
+
 // Whether any digit occurs more than once in the guess.
 bool RepeatsDigit(const Round::Digits& guess);
 

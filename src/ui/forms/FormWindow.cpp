@@ -240,6 +240,7 @@ void FormWindow::showEvent(QShowEvent* event)
     if (centring_ && windowHandle())
         windowHandle()->installEventFilter(this);
     QWidget::showEvent(event);
+    emit shown();
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
@@ -274,8 +275,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
         // A press goes to the focused control first and may then travel up to the window: report it once,
         // at the first of the two.
         QWidget* focus = focusWidget();
-        if (watched == (focus ? static_cast<QObject*>(focus) : this))
-            emit keyDown(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));
+        if (watched == (focus ? static_cast<QObject*>(focus) : this)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            emit keyDown(platform::VirtualKeyCode(*key), platform::ShiftState(key->modifiers()));
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -47,6 +47,8 @@ public:
     // once it is shown: until then the frame is taken to be that of the last window framed alike, and
     // the window centres itself again as soon as its own frame is known.
     void centreOnScreen();
+    // The frame the window system put round the window; before it has, that of the last window framed alike.
+    QMargins frameMargins() const;
     // Says `text` through the screen reader, leaving the focus and the screen as they are.
     void announce(const QString& text);
     // The window's announcer, created on first use.
@@ -55,12 +57,15 @@ public:
 signals:
     // The window system asked to close the window (title bar, window manager); never for a frameless one.
     void closeRequested();
-    // Key preview: every key press in the window, as a key code, before the focused control sees it.
-    void keyDown(int keyCode);
+    // Key preview: every key press in the window, as a key code and the modifier bits (vk::ShiftBit and
+    // its kin), before the focused control sees it.
+    void keyDown(int keyCode, int shift);
     // Pointer movement over the window's background.
     void mouseMove();
     // The window became the active window.
     void activated();
+    // The window is being shown.
+    void shown();
 
 protected:
     bool event(QEvent* event) override;
@@ -73,7 +78,6 @@ protected:
 
 private:
     void createControl(const ControlLayout& entry);
-    QMargins frameMargins() const;
     void checkFrame();
     [[noreturn]] void missingControl(const QString& name, int index, const char* className) const;
 

@@ -4,13 +4,18 @@
 #include "core/records/RankingStore.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
+#include "ui/game/HistoryWindow.h"
 #include "ui/platform/MessageBox.h"
 #include "ui/platform/Random.h"
 #include "ui/platform/Today.h"
+#include "ui/platform/UserSettings.h"
 #include "ui/records/FrmRecord.h"
 #include "ui/records/StatisticsKeeper.h"
 #include "ui/records/mdlMain.h"
+#include "ui/shell/FrmIndex.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -20,6 +25,21 @@ namespace {
 constexpr int kBlinkMs = 250;
 const QString kRepeatedDigitMessage = QStringLiteral("同じ数字を使ってはいけません");
 const QString kWinMessage = QStringLiteral("正解です。");
+const QString kGiveUpQuestion = QStringLiteral("降参しますか？");
+const QString kAnswerMessage = QStringLiteral("答えは %1 でした。");
+const QString kHistoryClosed = QStringLiteral("履歴を閉じました");
+const QString kHistoryAction = QStringLiteral("履歴");
+const QString kGiveUpAction = QStringLiteral("降参");
+// Said after the guess's digits, before the result and the count.
+const QString kSpeechPause = QStringLiteral("、");
+// A whole history is said newest first; beyond this many rows nobody listens, and the count tells the rest.
+constexpr std::size_t kSpokenRows = 100;
+
+HistoryWords Words()
+{
+    return {QStringLiteral("%1回目 %2 %3").toStdString(), QStringLiteral("履歴 %1件。").toStdString(),
+            QStringLiteral("。").toStdString()};
+}
 } // namespace
 
 FrmGame::FrmGame()
@@ -40,7 +60,21 @@ void FrmGame::ControlsCreated(forms::FormWindow& window)
     tmrCursor = window.get<QTimer>(QStringLiteral("tmrCursor"));
     connect(cmdJudg, &QPushButton::clicked, this, &FrmGame::cmdJudg_Click);
     connect(tmrCursor, &QTimer::timeout, this, &FrmGame::tmrCursor_Timer);
-    connect(&window, &forms::FormWindow::keyDown, this, [this](int keyCode) { Form_KeyDown(keyCode, 0); });
+    connect(&window, &forms::FormWindow::keyDown, this, [this](int keyCode, int shift) {
+        Form_KeyDown(keyCode, shift);
+        runCommand(GameCommandFor(keyCode, shift));
+    });
+    // The menu opens on a right click anywhere but the digits, whose buttons step them, and on the Menu key.
+    window.setContextMenuPolicy(Qt::CustomContextMenu);
+    for (const auto& label : lblNumber)
+        label->setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(&window, &QWidget::customContextMenuRequested, this,
+            [this, &window](const QPoint& pos) { showContextMenu(window.mapToGlobal(pos)); });
+    // A history left open stays open for the next round, shown with the window.
+    connect(&window, &forms::FormWindow::shown, this, [this] {
+        if (platform::HistoryWindowOpen())
+            openHistory();
+    });
     // The round's first position is spoken once the window is active: the screen reader speaks only for
     // the active window, and would otherwise drop it for the window's own title.
     startAnnounced_ = false;
@@ -59,6 +93,7 @@ void FrmGame::Form_Load()
     PlayRecord.Name.clear();
     PlayRecord.Score = 0;
     roundEnded_ = false;
+    history.Clear();
     MakeNumber();
     FreshScreen();
 }
@@ -122,7 +157,9 @@ void FrmGame::tmrCursor_Timer()
     if (BlinkOn)
         linCursor[round.CursorPos]->setVisible(true);
     // Keeps Enter and Space on the judge button whatever was clicked; harmless while a modal box is open.
-    cmdJudg->setFocus(Qt::OtherFocusReason);
+    // The window's menu is no modal box: taking the focus from it would silence its items for a screen reader.
+    if (!QApplication::activePopupWidget())
+        cmdJudg->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmGame::cmdJudg_Click()
@@ -171,9 +208,19 @@ void FrmGame::Judgment()
         return;
     }
     PlayRecord.Score = judged.attempts;
+    const std::size_t rowsBefore = history.Count();
+    history.Add(round.InputNumber, judged);
+    if (historyWindow) {
+        const QString row = historyRow(history.Rows().back());
+        if (history.Count() > rowsBefore)
+            historyWindow->addRow(row);
+        else // the count has stopped at its largest value
+            historyWindow->replaceLastRow(row);
+    }
     lblResult->setCaption(QString::fromStdString(judged.text));
     FreshScreen();
-    announce(lblResult->caption() + QStringLiteral("、") + lblCount->caption());
+    announce(QString::fromStdString(DigitsText(round.InputNumber)) + kSpeechPause + lblResult->caption() + kSpeechPause
+             + lblCount->caption());
     if (!judged.wins)
         return;
 
@@ -194,4 +241,101 @@ void FrmGame::ProcRank()
         return;
     PlayRecord.Name = mdlMain::NameBytes(mdlMain::InputName());
     mdlMain::PlaceRecord(PlayRecord, *place);
+}
+
+void FrmGame::runCommand(GameCommand command)
+{
+    switch (command) {
+    case GameCommand::ToggleHistory:
+        toggleHistory();
+        break;
+    case GameCommand::GiveUp:
+        // Once the key has been handled: the question's own event loop does not run inside its delivery.
+        QTimer::singleShot(0, this, &FrmGame::giveUp);
+        break;
+    case GameCommand::ContextMenu:
+        showContextMenu(cmdJudg->mapToGlobal(cmdJudg->rect().center()));
+        break;
+    case GameCommand::None:
+        break;
+    }
+}
+
+bool FrmGame::historyOpen() const
+{
+    return historyWindow && historyWindow->isVisible();
+}
+
+void FrmGame::openHistory()
+{
+    if (!window() || historyOpen())
+        return;
+    if (!historyWindow) {
+        historyWindow = new HistoryWindow(window());
+        connect(historyWindow, &HistoryWindow::closedByUser, this, [] { platform::SetHistoryWindowOpen(false); });
+    }
+    QStringList rows;
+    rows.reserve(static_cast<qsizetype>(history.Count()));
+    for (const HistoryRow& row : history.Rows())
+        rows << historyRow(row);
+    historyWindow->setRows(rows);
+    historyWindow->open();
+}
+
+void FrmGame::toggleHistory()
+{
+    if (!window())
+        return;
+    if (historyOpen()) {
+        historyWindow->hide();
+        platform::SetHistoryWindowOpen(false);
+        announce(kHistoryClosed);
+    } else {
+        openHistory();
+        platform::SetHistoryWindowOpen(true);
+        announce(historySpeech());
+    }
+}
+
+QString FrmGame::historyRow(const HistoryRow& row) const
+{
+    return QString::fromStdString(HistoryRowText(row, Words()));
+}
+
+QString FrmGame::historySpeech() const
+{
+    return QString::fromStdString(HistorySpeech(history, Words(), kSpokenRows));
+}
+
+void FrmGame::giveUp()
+{
+    // A second request while the question is open (keys queued before it) asks nothing more.
+    if (!IsLoaded() || askingToGiveUp_)
+        return;
+    askingToGiveUp_ = true;
+    const bool confirmed = platform::AskYesNo(kGiveUpQuestion);
+    askingToGiveUp_ = false;
+    if (!confirmed || !IsLoaded())
+        return;
+    platform::ShowMessage(kAnswerMessage.arg(QString::fromStdString(DigitsText(round.AnswerNumber))));
+    EndRound(RoundEnd::GivenUp);
+    Unload();
+    frmIndex->Show();
+}
+
+void FrmGame::showContextMenu(const QPoint& globalPos)
+{
+    if (!window() || contextMenu)
+        return;
+    auto* menu = new QMenu(window());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* history = menu->addAction(kHistoryAction);
+    history->setCheckable(true);
+    history->setChecked(historyOpen());
+    connect(history, &QAction::triggered, this, &FrmGame::toggleHistory);
+    QAction* giveUpAction = menu->addAction(kGiveUpAction);
+    // Once the menu has gone: the question's own event loop does not run inside the menu's.
+    connect(giveUpAction, &QAction::triggered, this, [this] { QTimer::singleShot(0, this, &FrmGame::giveUp); });
+    contextMenu = menu;
+    menu->popup(globalPos);
 }

@@ -1,6 +1,7 @@
 // The game window: one round, played with keys and mouse under a blinking cursor mark.
 #pragma once
 
+#include "core/game/History.h"
 #include "core/game/Round.h"
 #include "core/records/RankRecord.h"
 #include "core/records/Statistics.h"
@@ -10,6 +11,8 @@
 
 #include <array>
 
+class HistoryWindow;
+class QMenu;
 class QPushButton;
 class QTimer;
 
@@ -44,10 +47,23 @@ public:
     QString positionSpeech() const;
     QString digitSpeech() const;
 
+    // Additions to the round, on keys the key map leaves inert and in the window's menu.
+    // Opens the history window, or closes it, and says which; the choice is kept for later rounds.
+    void toggleHistory();
+    // Asks whether to give up; on はい shows the secret, ends the round unranked and goes back to the title.
+    void giveUp();
+    // The window's menu (履歴, 降参) at a point on the screen.
+    void showContextMenu(const QPoint& globalPos);
+    // A row of the history as the window lists it, and the whole history as it is said: newest first.
+    QString historyRow(const HistoryRow& row) const;
+    QString historySpeech() const;
+
     // Members: they survive an unload, so the next round starts from the last guess.
     Round round; // AnswerNumber, InputNumber, CursorPos
     RankRecord PlayRecord;
     bool BlinkOn = false;
+    // This round's judged guesses.
+    History history;
 
     // Controls, present while loaded.
     std::array<QPointer<forms::Label>, Round::Positions> lblNumber;
@@ -56,6 +72,8 @@ public:
     QPointer<forms::Label> lblCount;
     QPointer<QPushButton> cmdJudg;
     QPointer<QTimer> tmrCursor;
+    QPointer<HistoryWindow> historyWindow; // made when first opened in a round
+    QPointer<QMenu> contextMenu;          // while it is open
 
 protected:
     void ControlsCreated(forms::FormWindow& window) override;
@@ -66,9 +84,13 @@ private:
     void announce(const QString& text);
     // EndRound without telling the player of a problem with the statistics' file yet.
     void countRound(RoundEnd how);
+    void runCommand(GameCommand command);
+    void openHistory();
+    bool historyOpen() const;
 
     bool startAnnounced_ = false;
     bool roundEnded_ = false;
+    bool askingToGiveUp_ = false;
 };
 
 extern forms::FormInstance<FrmGame> frmGame;

@@ -69,6 +69,12 @@ int VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeSca
     return 0;
 }
 
+int ShiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers.testFlag(Qt::ShiftModifier) ? vk::ShiftBit : 0) | (modifiers.testFlag(Qt::ControlModifier) ? vk::CtrlBit : 0)
+           | (modifiers.testFlag(Qt::AltModifier) ? vk::AltBit : 0);
+}
+
 int VirtualKeyCode(const QKeyEvent& event)
 {
     return VirtualKeyCode(event.key(), event.modifiers(), event.nativeScanCode());

@@ -1,5 +1,5 @@
 // The game window: key map, mouse on digits, blink, judging, the win sequence and the round-to-round members.
-#include "support/WindowTest.h"
+#include "GameWindowTest.h"
 #include "ui/forms/Announcer.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
@@ -19,48 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-class GameWindow : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        frmGame->Show();
-    }
-
-    QString Digits() const
-    {
-        QString s;
-        for (const auto& label : frmGame->lblNumber)
-            s += label->caption();
-        return s;
-    }
-
-    void SetInput(int a, int b, int c, int d, int cursor = 0)
-    {
-        frmGame->round.InputNumber = {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
-                                      static_cast<std::int16_t>(c), static_cast<std::int16_t>(d)};
-        frmGame->round.CursorPos = static_cast<std::uint8_t>(cursor);
-        frmGame->FreshScreen();
-    }
-
-    static QByteArray Bytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    // A real key press, delivered where the platform delivers it: to the control with the focus.
-    static void Press(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, quint32 scanCode = 0, const QString& text = {})
-    {
-        QWidget* target = frmGame->cmdJudg;
-        target->setFocus();
-        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, scanCode, 0, 0, text);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, scanCode, 0, 0, text);
-        QApplication::sendEvent(target, &release);
-    }
-};
 
 TEST_F(GameWindow, FirstRoundStartsFromZeros)
 {
@@ -300,26 +258,6 @@ TEST_F(GameWindow, LayoutInPixels)
     EXPECT_EQ(w->focusOrder(), QList<QWidget*>{frmGame->cmdJudg});
 }
 
-// What the screen reader is told, through the window's announcer.
-class Speech : public GameWindow {
-protected:
-    void SetUp() override
-    {
-        GameWindow::SetUp();
-        spy = std::make_unique<QSignalSpy>(frmGame->window()->announcer(), &forms::Announcer::announced);
-    }
-
-    QStringList Said() const
-    {
-        QStringList said;
-        for (const QList<QVariant>& args : *spy)
-            said << args.at(0).toString();
-        return said;
-    }
-
-    std::unique_ptr<QSignalSpy> spy;
-};
-
 struct SpeechCase {
     const char* name;
     int qtKey;
@@ -362,13 +300,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, KeySpeech,
         SpeechCase{"EnterRefused", Qt::Key_Return, Qt::NoModifier, 2, {}}),
     [](const ::testing::TestParamInfo<SpeechCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Speech, JudgmentSaysResultAndCount)
+// The guess comes first, so a player hears what was judged before its result; the labels stay as they were.
+TEST_F(Speech, JudgmentSaysGuessResultAndCount)
 {
     SetInput(1, 3, 2, 5);
     Press(Qt::Key_Return);
-    SetInput(5, 6, 7, 8);
+    SetInput(0, 6, 7, 8);
     Press(Qt::Key_Space);
-    EXPECT_EQ(Said(), (QStringList{"H1 :B2、現在1回", "H0 :B0、現在2回"}));
+    EXPECT_EQ(Said(), (QStringList{"1325、H1 :B2、現在1回", "0678、H0 :B0、現在2回"}));
+    EXPECT_EQ(frmGame->lblResult->caption(), "H0 :B0");
+    EXPECT_EQ(frmGame->lblCount->caption(), "現在2回");
 }
 
 TEST_F(Speech, MouseOnADigitSaysPositionAndDigit)

@@ -1,67 +1,77 @@
-// The real question box: はい and いいえ, and only a deliberate はい says yes.
+// The real question box: its texts and buttons, and that only はい answers yes.
 #include "ui/platform/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 struct AnswerCase {
-    const char* label;
-    std::function<void(QMessageBox& box, QPushButton* yes)> answer;
+    const char* name;
+    std::function<void(QMessageBox&)> act; // what the player does once the box is up
     bool yes;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QPushButton* Button(QMessageBox& box, const QString& text)
+{
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == text)
+            return qobject_cast<QPushButton*>(button);
+    return nullptr;
+}
+
+// A key as the platform delivers it: to whatever has the focus in the box.
+void Key(QMessageBox& box, Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == &box ? focus : static_cast<QWidget*>(&box), key);
+}
 
 class Question : public ::testing::TestWithParam<AnswerCase> {};
 
-TEST_P(Question, OnlyHaiSaysYes)
+TEST_P(Question, OnlyYesGivesYes)
 {
-    QString caption, text;
-    QStringList buttons;
-    QString focused;
+    const AnswerCase& c = GetParam();
+    QStringList seen;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        caption = box->windowTitle();
-        text = box->text();
-        QPushButton* yes = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-            buttons << button->text();
-            if (button->text() == "はい")
-                yes = qobject_cast<QPushButton*>(button);
+        if (!box) {
+            ADD_FAILURE() << "no question box";
+            return;
         }
-        focused = box->defaultButton() ? box->defaultButton()->text() : QString();
-        ASSERT_NE(yes, nullptr);
-        GetParam().answer(*box, yes);
+        seen << box->windowTitle() << box->text() << QString::number(box->icon());
+        for (QAbstractButton* button : box->buttons())
+            seen << button->text();
+        seen << box->defaultButton()->text();
+        c.act(*box);
+        if (box->isVisible()) // the step left it open: close it the safe way, so the test ends
+            box->reject();
     });
-    const bool said = platform::AskYesNo(QStringLiteral("統計をすべて消しますか？"));
-    EXPECT_EQ(said, GetParam().yes);
-    EXPECT_EQ(caption, "QUADRIX");
-    EXPECT_EQ(text, "統計をすべて消しますか？");
-    buttons.sort();
-    EXPECT_EQ(buttons, (QStringList{"いいえ", "はい"}));
-    EXPECT_EQ(focused, "いいえ");
+    EXPECT_EQ(platform::AskYesNo(QStringLiteral("降参しますか？")), c.yes);
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{"0", "QUADRIX", "いいえ", "いいえ", "はい", "降参しますか？"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Question,
-    ::testing::Values(AnswerCase{"Enter", [](QMessageBox& box, QPushButton*) { QTest::keyClick(&box, Qt::Key_Return); }, false},
-                      AnswerCase{"Esc", [](QMessageBox& box, QPushButton*) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
-                      AnswerCase{"CloseBox", [](QMessageBox& box, QPushButton*) { box.close(); }, false},
-                      AnswerCase{"ClickOnHai", [](QMessageBox&, QPushButton* yes) { QTest::mouseClick(yes, Qt::LeftButton); }, true},
-                      AnswerCase{"SpaceOnHai",
-                                 [](QMessageBox&, QPushButton* yes) {
-                                     yes->setFocus();
-                                     QTest::keyClick(yes, Qt::Key_Space);
-                                 },
-                                 true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::Values(
+        AnswerCase{"Enter", [](QMessageBox& box) { Key(box, Qt::Key_Return); }, false},
+        AnswerCase{"KeypadEnter", [](QMessageBox& box) { Key(box, Qt::Key_Enter); }, false},
+        AnswerCase{"Space", [](QMessageBox& box) { Key(box, Qt::Key_Space); }, false},
+        AnswerCase{"Escape", [](QMessageBox& box) { Key(box, Qt::Key_Escape); }, false},
+        AnswerCase{"No", [](QMessageBox& box) { Button(box, "いいえ")->click(); }, false},
+        AnswerCase{"Yes", [](QMessageBox& box) { Button(box, "はい")->click(); }, true},
+        AnswerCase{"ClosedByTheWindowSystem", [](QMessageBox& box) { box.close(); }, false}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 } // namespace

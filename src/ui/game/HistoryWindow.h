@@ -1,0 +1,58 @@
+// The round's judged guesses, listed in a small window beside the game window that never takes the keyboard.
+#pragma once
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+class QListView;
+class QStringListModel;
+
+namespace forms {
+class FormWindow;
+}
+
+// Where a window whose frame has `size` goes beside the frame `anchor`, within `area`: right of it, else
+// left of it, else below, else above; level with the anchor's top (or left) edge, moved along that edge as
+// far as the area needs. When the area has room on no side, against the area's right edge.
+QPoint BesidePosition(const QRect& area, const QRect& anchor, const QSize& size);
+
+class HistoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    // A window of the game window's, which hides with it and goes with it.
+    explicit HistoryWindow(forms::FormWindow* gameWindow);
+
+    void setRows(const QStringList& rows);
+    // A new row at the end, scrolled into view.
+    void addRow(const QString& row);
+    void replaceLastRow(const QString& row);
+    QStringList rows() const;
+    QListView* list() const { return list_; }
+
+    // Shows the window beside the game window's frame, without taking the focus.
+    void open();
+
+signals:
+    // The player closed the window through the window system.
+    void closedByUser();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void placeBeside();
+    QMargins frame() const;
+
+    forms::FormWindow* game() const;
+
+    // Held as a plain widget: its events still reach the filter while it is being destroyed, when it is
+    // no game window any more.
+    QPointer<QWidget> game_;
+    QListView* list_ = nullptr;
+    QStringListModel* model_ = nullptr;
+    bool framed_ = false; // placed with the frame the window system gave it
+};

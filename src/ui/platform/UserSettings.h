@@ -1,0 +1,11 @@
+// What the player chose to keep from run to run, in QSettings' native file in the user's configuration
+// folder: $XDG_CONFIG_HOME/quadrix/quadrix.conf (~/.config/quadrix/quadrix.conf by default).
+#pragma once
+
+namespace platform {
+
+// Whether the history window was open when the player last opened or closed it; closed at first.
+bool HistoryWindowOpen();
+void SetHistoryWindowOpen(bool open);
+
+} // namespace platform
