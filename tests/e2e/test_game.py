@@ -144,7 +144,8 @@ class GameEndToEnd(CopyOnDesktop):
 
         game = start_round(self.d, app)
         _, first = game.solve(game.enter_from_cursor_zero)
-        app.dismiss_message_box(WIN)
+        # The won round's statistics wait for the lock first, with the windows painting.
+        app.dismiss_message_box(WIN, timeout=10)
         control(app, "frmText.txtName")
         self.d.type("ONE")
         screen = ScreenCover(self.d.display)
@@ -169,6 +170,10 @@ class GameEndToEnd(CopyOnDesktop):
         self.assertGreater(waited, 4.5, "the other copy is waited for")
         self.assertLess(waited, 8, "the wait is bounded")
         app.press_button(box)
+        # The statistics, which could not be saved either, say so once; their round waits for the next save.
+        box = app.find_message_box()
+        self.assertTrue(any(t.startswith(STATISTICS_NOT_SAVED) for t in app.box_texts(box)), app.box_texts(box))
+        app.press_button(box)
         wait_window(app, "frmRecord")
         self.assertEqual(app.text(control(app, "frmRecord.lblName(0)")), "ONE", "the round still shows")
         self.assertFalse(os.path.exists(self.record))
@@ -191,6 +196,8 @@ class GameEndToEnd(CopyOnDesktop):
             stored = f.read()
         self.assertIn(b"\x03\x00ONE", stored)
         self.assertIn(b"\x03\x00TWO", stored)
+        with open(os.path.join(self.folder, "Statistics.txt"), encoding="utf-8") as f:
+            self.assertIn("won 2\n", f.read(), "the first round's statistics were saved with the second's")
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
 
