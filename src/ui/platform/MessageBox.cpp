@@ -1,6 +1,8 @@
 // The real message box, and the slot that a test's sink replaces.
 #include "ui/platform/MessageBox.h"
 
+#include "ui/platform/DialogOwner.h"
+
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,7 +19,8 @@ public:
 
 void MessageBoxSink::Show(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("QUADRIX"), text, QMessageBox::Ok);
+    // Owned by the window it speaks for: the window system keeps it over that window, and Qt centres it there.
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("QUADRIX"), text, QMessageBox::Ok, DialogOwner());
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setIcon(QIcon()); // a plain OK, whatever the desktop theme adds
     // Wide enough for the caption even when the text is short.

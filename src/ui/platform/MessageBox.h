@@ -1,4 +1,4 @@
-// The program's one kind of message: a modal box with the text, an OK button, no icon, caption "QUADRIX".
+// The program's one kind of message: a modal box over its window, with the text, OK, no icon, caption "QUADRIX".
 #pragma once
 
 #include "core/platform/Seam.h"
