@@ -7,7 +7,10 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
+class QTimer;
 
 namespace forms {
 
@@ -47,6 +50,10 @@ public:
     void centreOnScreen();
     // Says `text` through the screen reader, leaving the focus and the screen as they are.
     void announce(const QString& text);
+    // Says what `text` returns once, when the window has first become active, a moment after the screen
+    // reader has been told the window's name and its focused control: the announcement follows them
+    // instead of cutting in.
+    void announceOnOpening(std::function<QString()> text);
     // The window's announcer, created on first use.
     Announcer* announcer();
 
@@ -57,8 +64,6 @@ signals:
     void keyDown(int keyCode);
     // Pointer movement over the window's background.
     void mouseMove();
-    // The window became the active window.
-    void activated();
 
 protected:
     bool event(QEvent* event) override;
@@ -82,6 +87,16 @@ private:
     bool centring_ = false;  // centred, but not yet with its real frame
     QMargins centredWith_;   // the frame the last centring assumed
     Announcer* announcer_ = nullptr;
+    std::function<QString()> openingSpeech_;
+    QTimer* openingDelay_ = nullptr; // runs from the first activation to the opening announcement
+    bool openingStarted_ = false;
 };
+
+// How long the opening announcement waits after the window has become active. Qt tells assistive technology
+// of the activation and of the focused control at once; what follows a window change (the window left
+// behind going inactive, a first repaint's events) comes within a few tens of milliseconds, even on a busy
+// desktop. Orca speaks in the order it is told, so an announcement after all that is heard after the
+// window's own name.
+inline constexpr int kOpeningSettleMs = 150;
 
 } // namespace forms

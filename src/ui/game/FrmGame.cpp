@@ -40,15 +40,8 @@ void FrmGame::ControlsCreated(forms::FormWindow& window)
     connect(cmdJudg, &QPushButton::clicked, this, &FrmGame::cmdJudg_Click);
     connect(tmrCursor, &QTimer::timeout, this, &FrmGame::tmrCursor_Timer);
     connect(&window, &forms::FormWindow::keyDown, this, [this](int keyCode) { Form_KeyDown(keyCode, 0); });
-    // The round's first position is spoken once the window is active: the screen reader speaks only for
-    // the active window, and would otherwise drop it for the window's own title.
-    startAnnounced_ = false;
-    connect(&window, &forms::FormWindow::activated, this, [this] {
-        if (startAnnounced_)
-            return;
-        startAnnounced_ = true;
-        announce(positionSpeech());
-    });
+    // The round's first position, once the window's own name has been heard.
+    window.announceOnOpening([this] { return positionSpeech(); });
 }
 
 void FrmGame::Form_Load()
@@ -96,10 +89,10 @@ void FrmGame::lblNumber_MouseDown(int Index, Qt::MouseButton Button)
 void FrmGame::tmrCursor_Timer()
 {
     for (const auto& line : linCursor)
-        line->setVisible(false);
+        line->setDrawn(false);
     BlinkOn = !BlinkOn;
     if (BlinkOn)
-        linCursor[round.CursorPos]->setVisible(true);
+        linCursor[round.CursorPos]->setDrawn(true);
     // Keeps Enter and Space on the judge button whatever was clicked; harmless while a modal box is open.
     cmdJudg->setFocus(Qt::OtherFocusReason);
 }

@@ -58,8 +58,6 @@ protected:
 
 private:
     void announce(const QString& text);
-
-    bool startAnnounced_ = false;
 };
 
 extern forms::FormInstance<FrmGame> frmGame;
