@@ -1,4 +1,4 @@
-// The accessible interfaces Qt lacks for the program's own controls: labels that may be links, and the announcer.
+// What assistive technology is told: interfaces Qt lacks (links, the announcer, windows less their lines), quiet set-up.
 #pragma once
 
 #include <QAccessible>
