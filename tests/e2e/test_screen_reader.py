@@ -38,6 +38,7 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         self.compose = os.path.join(self.stubs, "Compose")
         with open(self.compose, "w", encoding="utf-8") as f:
             f.write(COMPOSE_TABLE)
+        self.round = 0
         self.orca = Orca(self.d, env=JAPANESE)
         self.orca.__enter__()  # fails the test with Orca's reason when it does not come up
         self.addCleanup(self.orca.__exit__, None, None, None)
@@ -52,10 +53,11 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         try:
             return self.orca.wait_said(pattern, timeout=HEARD_WITHIN, since=since)
         except HarnessError as e:
+            where = f" (round {self.round})" if self.round else ""
             if self.orca.proc.poll() is not None:  # not the program's fault: say so
-                raise HarnessError(f"{e}\nOrca itself had ended ({self.orca.proc.returncode}): another "
+                raise HarnessError(f"{e}{where}\nOrca itself had ended ({self.orca.proc.returncode}): another "
                                    "`orca --replace` on this machine ends every Orca of the user") from None
-            raise
+            raise HarnessError(f"{e}{where}") from None
 
     def heard_in_order(self, patterns, since) -> list[int]:
         """Waits until utterances matching the patterns have been said one after another from `since` on;
@@ -259,34 +261,35 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
                                   start_new_session=True)
         self.addCleanup(_kill_group, reader)
         rounds = 10
-        for round_ in range(rounds):
-            with self.subTest(round=round_):
-                start = control(app, "frmIndex.cmdStart")
-                app.wait_for(lambda: "focused" in app.refresh(start).states, 5, "START!! to have the focus")
-                self.keys("Return")
-                game = GameScreen(self.d, app)
-                _, mark = self.win_by_ear(game)
-                self.said(r"正解です。", mark)
-                log = len(self.log())
-                mark = self.keys("Return")
-                wait_window(app, "frmText")
-                # Its name and the name box, then what it wants, whatever order the events came in; the box
-                # neither moved its caret nor changed its text before the dialog was active.
-                self.heard_in_order([r"^ランクイン\.?$", r"名前（3文字以内）", re.escape(DIALOG)], mark)
-                events = self.log()[log:]
-                active = events.index("window:activate for [filler | ランクイン]")
-                box = re.search(r"object:text-(caret-moved|changed:\w+) for \[text \| 名前（3文字以内）\]", events)
-                self.assertTrue(box is None or box.start() > active, "the name box changed before the dialog was active")
+        for round_ in range(1, rounds + 1):
+            self.round = round_  # named in a failure's message
+            start = control(app, "frmIndex.cmdStart")
+            app.wait_for(lambda: "focused" in app.refresh(start).states, 5, "START!! to have the focus")
+            self.keys("Return")
+            game = GameScreen(self.d, app)
+            _, mark = self.win_by_ear(game)
+            self.said(r"正解です。", mark)
+            log = len(self.log())
+            mark = self.keys("Return")
+            wait_window(app, "frmText")
+            # Its name and the name box, then what it wants, whatever order the events came in; the box
+            # neither moved its caret nor changed its text before the dialog was active.
+            self.heard_in_order([r"^ランクイン\.?$", r"名前（3文字以内）", re.escape(DIALOG)], mark)
+            events = self.log()[log:]
+            active = events.index("window:activate for [filler | ランクイン]")
+            box = re.search(r"object:text-(caret-moved|changed:\w+) for \[text \| 名前（3文字以内）\]", events)
+            self.assertTrue(box is None or box.start() > active,
+                            f"round {round_}: the name box changed before the dialog was active")
 
-                self.d.type("ABC")
-                self.keys("Return")
-                wait_window(app, "frmRecord")
-                # Erase, so that every round places again; then back to the title.
-                self.keys("Tab")
-                self.keys("Return")
-                self.keys("shift+Tab")
-                self.keys("Return")
-                wait_window(app, "frmIndex")
+            self.d.type("ABC")
+            self.keys("Return")
+            wait_window(app, "frmRecord")
+            # Erase, so that every round places again; then back to the title.
+            self.keys("Tab")
+            self.keys("Return")
+            self.keys("shift+Tab")
+            self.keys("Return")
+            wait_window(app, "frmIndex")
         self.assertIsNone(reader.poll(), "the tree reader stopped")
         app.close("QUADRIX")
         self.assertEqual(app.wait_exit(10), 0)

@@ -92,11 +92,11 @@ private:
     bool openingStarted_ = false;
 };
 
-// How long the opening announcement waits after the window has become active. Qt tells assistive technology
-// of the activation and of the focused control at once; what follows a window change (the window left
-// behind going inactive, a first repaint's events) comes within a few tens of milliseconds, even on a busy
-// desktop. Orca speaks in the order it is told, so an announcement after all that is heard after the
-// window's own name.
+// How long the opening announcement waits after the window has become active. Orca speaks in the order it is
+// told; Qt tells it of the activation and the focused control at once, and what else follows a change of
+// window (the window left behind going inactive, a message box going away) comes after. Measured with Orca
+// on a loaded two-core machine, 150 ms kept every window's name and focused control ahead of its
+// announcement, round after round, and is too short for a player to notice.
 inline constexpr int kOpeningSettleMs = 150;
 
 } // namespace forms
