@@ -272,9 +272,16 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
             log = len(self.log())
             mark = self.keys("Return")
             wait_window(app, "frmText")
-            # Its name and the name box, then what it wants, whatever order the events came in; the box
-            # neither moved its caret nor changed its text before the dialog was active.
-            self.heard_in_order([r"^ランクイン\.?$", r"名前（3文字以内）", re.escape(DIALOG)], mark)
+            # What it wants, every time, whatever order the events came in; after its name and the name box
+            # where Orca says those (Orca leaves out the name of a window it takes for the one before, alike
+            # in name and place); the box neither moved its caret nor changed its text before the dialog
+            # was active.
+            said = self.said(re.escape(DIALOG), mark)
+            time.sleep(0.5)
+            lines = self.orca.spoken()[mark:]
+            after = lines[lines.index(said) + 1:]
+            self.assertEqual([line for line in after if re.search(r"^ランクイン\.?$|名前（3文字以内）", line)], [],
+                             f"round {round_}: the announcement cut in before the dialog's own words")
             events = self.log()[log:]
             active = events.index("window:activate for [filler | ランクイン]")
             box = re.search(r"object:text-(caret-moved|changed:\w+) for \[text \| 名前（3文字以内）\]", events)
