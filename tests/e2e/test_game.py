@@ -65,6 +65,20 @@ class GameEndToEnd(CopyOnDesktop):
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
 
+    def test_the_game_window_tree_holds_no_cursor_mark(self):
+        app = self.start()
+        start_round(self.d, app)
+        window = app.x_windows("QUADRIX")[0]
+        # The marks lie 112 px down the client area, 5 px thick: nothing of the tree may sit in that row alone.
+        top, bottom = window.y + 105, window.y + 120
+        nodes = app.find_all(window="QUADRIX")
+        self.assertTrue(any(n.role == "push button" for n in nodes), "the game window's tree is not there")
+        on_marks = [str(n) for n in nodes if n.extents and n.extents[3] > 0
+                    and top <= n.extents[1] and n.extents[1] + n.extents[3] <= bottom]
+        self.assertEqual(on_marks, [], "cursor marks in the accessibility tree")
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
     def test_mouse_buttons_edit_digits(self):
         app = self.start()
         game = start_round(self.d, app)

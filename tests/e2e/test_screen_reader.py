@@ -1,19 +1,31 @@
-"""End to end with Orca: a whole game played with X keys alone, and the history of a round, checked on what
-the screen reader says."""
+"""End to end with Orca: games played with X keys alone, the history of a round and the statistics, checked on
+what the screen reader says and when."""
 import datetime
 import itertools
 import os
 import re
 import stat
+import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
+from harness import HarnessError, _kill_group
 from quadrix_e2e import CopyOnDesktop, GameScreen, JAPANESE, Solver, control, wait_window, window_open
 from screen_reader import Orca
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 # Internal names must never reach the player: object names, control arrays' indexes.
 INTERNAL = re.compile(r"\b(frm|cmd|lbl|txt|lin|tmr|Label|Shape)[A-Z0-9]|\(\d\)")
+# What the name dialog says once it is active.
+DIALOG = "ランクイン。名前を入力してください（3文字以内）"
+# On a busy desktop Orca runs seconds behind the program; what it has not said by then it never says.
+HEARD_WITHIN = 15
+# An input method that commits four characters at once: a compose sequence (Pause, then y) through Qt's own
+# compose input method, from X key events like any other typing.
+COMPOSE_SEQUENCE = ("Pause", "y")
+COMPOSE_TABLE = '<Pause> <y> : "山田太郎"\n'
 
 
 class ScreenReaderEndToEnd(CopyOnDesktop):
@@ -25,13 +37,41 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         with open(opener, "w") as f:
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{self.calls}"\n')
         os.chmod(opener, os.stat(opener).st_mode | stat.S_IXUSR)
+        self.compose = os.path.join(self.stubs, "Compose")
+        with open(self.compose, "w", encoding="utf-8") as f:
+            f.write(COMPOSE_TABLE)
+        self.round = 0
         self.orca = Orca(self.d, env=JAPANESE)
         self.orca.__enter__()  # fails the test with Orca's reason when it does not come up
         self.addCleanup(self.orca.__exit__, None, None, None)
 
+    def start_app(self):
+        env = dict(JAPANESE, PATH=self.stubs + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
+                   QT_IM_MODULE="compose", XCOMPOSEFILE=self.compose)
+        return self.d.start(os.path.join(self.folder, "quadrix"), cwd="/", env=env)
+
     def said(self, pattern, since):
         """Waits for an utterance matching pattern from utterance `since` on."""
-        return self.orca.wait_said(pattern, since=since)
+        try:
+            return self.orca.wait_said(pattern, timeout=HEARD_WITHIN, since=since)
+        except HarnessError as e:
+            where = f" (round {self.round})" if self.round else ""
+            if self.orca.proc.poll() is not None:  # not the program's fault: say so
+                raise HarnessError(f"{e}{where}\nOrca itself had ended ({self.orca.proc.returncode}): another "
+                                   "`orca --replace` on this machine ends every Orca of the user") from None
+            raise HarnessError(f"{e}{where}") from None
+
+    def heard_in_order(self, patterns, since) -> list[int]:
+        """Waits until utterances matching the patterns have been said one after another from `since` on;
+        returns their indexes."""
+        found = []
+        for pattern in patterns:
+            self.said(pattern, since)
+            lines = self.orca.spoken()
+            since = next(i for i in range(since, len(lines)) if re.search(pattern, lines[i]))
+            found.append(since)
+            since += 1
+        return found
 
     def now(self) -> int:
         return len(self.orca.spoken())
@@ -42,9 +82,40 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         self.d.key(*keys)
         return mark
 
+    def log(self) -> str:
+        """Orca's debug log so far: the events it received, and everything it said and interrupted."""
+        with open(self.orca.log, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def assert_not_cut(self, first: str, then: str, since: int):
+        """In the log from offset `since`: the utterance matching `first`, then the one matching `then`, and
+        no interruption of speech between them."""
+        log = self.log()[since:]
+        spoken = [(m.start(), m.group(1)) for m in re.finditer(r"SPEECH OUTPUT: '([^']*)", log)]
+        start = next(at for at, text in spoken if re.search(first, text))
+        end = next(at for at, text in spoken if at > start and re.search(then, text))
+        self.assertNotIn("Interrupting presentation", log[start:end], f"{then!r} cut {first!r} short")
+
+    def win_by_ear(self, game) -> tuple[int, int]:
+        """Plays guesses by keys until four hits, each heard with its result; returns the attempts and the
+        utterance index from the winning judgment on."""
+        solver = Solver()
+        while True:
+            guess = solver.guess()
+            # Plain digits at a typist's pace: Orca keeps the keypad for its own commands, and Qt hands
+            # every key to it first.
+            self.d.key(*[k for digit in guess for k in (str(digit), "Tab")], delay_ms=100)
+            game.app.wait_for(lambda: game.shown_digits() == guess, 5, f"the digits to show {guess}")
+            mark = self.now()
+            hits, blows, _ = game.judge()
+            attempts = game.attempts()
+            self.said(rf"(^|\s){''.join(map(str, guess))}、H{hits} :B{blows}、現在{attempts}回", mark)
+            if hits == 4:
+                return attempts, mark
+            solver.learn(guess, hits, blows)
+
     def test_a_whole_game_by_keys_and_ear(self):
-        env = dict(JAPANESE, PATH=self.stubs + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"))
-        app = self.d.start(os.path.join(self.folder, "quadrix"), cwd="/", env=env)
+        app = self.start_app()
         start = control(app, "frmIndex.cmdStart")
         app.wait_for(lambda: "focused" in app.refresh(start).states, 5, "START!! to have the focus")
 
@@ -56,13 +127,19 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         self.said(r"^ゲームを始めます", mark)
         mark = self.keys("Return")
         game = GameScreen(self.d, app)
-        # The round starts at the first digit.
+        # The round starts at the first digit, said after the window's name and its button.
         first = game.shown_digits()[0]
-        self.said(rf"1桁目 {first}\b", mark)
+        self.heard_in_order([r"^QUADRIX\.?$", r"^判定 ", rf"1桁目 {first}\b"], mark)
 
-        # Moving the mark says where it is and the digit there; a step or a typed digit says the new digit.
+        # The blinking mark stays out of it: nothing is shown or hidden while the round just runs.
+        blinking = len(self.log())
+        time.sleep(2)
         mark = self.keys("Right")
         self.said(rf"2桁目 {game.shown_digits()[1]}", mark)
+        shown = re.findall(r"object:state-changed:showing for \[filler", self.log()[blinking:])
+        self.assertEqual(shown, [], "the cursor marks were shown and hidden to assistive technology")
+
+        # Moving the mark says where it is and the digit there; a step or a typed digit says the new digit.
         mark = self.keys("Up")
         app.wait_for(lambda: game.shown_digits()[1] == 1, 5, "the second digit to step up")
         self.said(r"(通知|notification) 1\.?$", mark)
@@ -83,42 +160,41 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         app.wait_for(lambda: "focused" in app.refresh(control(app, "frmGame.cmdJudg")).states, 5, "判定 again")
 
         # Real guesses, each heard with the guess, its result and the count; the mark is on the first digit.
-        solver = Solver()
-        while True:
-            guess = solver.guess()
-            # Plain digits at a typist's pace: Orca keeps the keypad for its own commands, and Qt hands
-            # every key to it first.
-            self.d.key(*[k for digit in guess for k in (str(digit), "Tab")], delay_ms=100)
-            app.wait_for(lambda: game.shown_digits() == guess, 5, f"the digits to show {guess}")
-            mark = self.now()
-            hits, blows, _ = game.judge()
-            attempts = game.attempts()
-            self.said(rf"(^|\s){''.join(map(str, guess))}、H{hits} :B{blows}、現在{attempts}回", mark)
-            if hits == 4:
-                break
-            solver.learn(guess, hits, blows)
+        attempts, mark = self.win_by_ear(game)
         self.said(r"正解です。", mark)
         mark = self.keys("Return")
 
-        # The name box is announced with its instruction; a blank name is refused aloud.
+        # The name dialog says what it wants; a blank name is refused aloud.
         wait_window(app, "frmText")
-        self.said(r"名前（3文字以内）", mark)
+        self.said(re.escape(DIALOG), mark)
         mark = self.keys("Return")
         self.said(r"正しく入力してください", mark)
         self.keys("Return")
         app.no_message_box(timeout=2)
-        self.d.type("ABC")
+        # What the box does not take is said with what it holds: a fourth key, an input method's commit
+        # of four characters.
+        box = control(app, "frmText.txtName")
+        mark = self.now()
+        self.d.type("ABCD")
+        self.said(r"ABC（3文字まで）", mark)
+        app.wait_text(box, "ABC")
+        self.keys("BackSpace", "BackSpace", "BackSpace")
+        app.wait_text(box, "")
+        mark = self.keys(*COMPOSE_SEQUENCE)
+        self.said(r"山田太（3文字まで）", mark)
+        app.wait_text(box, "山田太")
         mark = self.keys("Return")
 
-        # The records: five lines, the new entry first.
+        # The records: the window's name and its button, then five lines, the name placed as it was said.
         wait_window(app, "frmRecord")
         today = datetime.date.today().strftime("%Y/%m/%d")
-        ranking = self.said(r"1位 ", mark).splitlines()
+        heard = self.heard_in_order([r"^成績\.?$", r"^閉じる ", r"1位 "], mark)
+        ranking = self.orca.spoken()[heard[-1]].splitlines()
         self.assertEqual(len(ranking), 5, ranking)
-        self.assertRegex(ranking[0], rf"1位 ABC {attempts}回 {today}。$")
+        self.assertRegex(ranking[0], rf"1位 山田太 {attempts}回 {today}。$")
         for place in range(2, 6):
             self.assertRegex(ranking[place - 1], rf"^{place}位 --- \d+回 2004/03/01。")
-        self.assertEqual(app.text(control(app, "frmRecord.lblName(0)")), "ABC")
+        self.assertEqual(app.text(control(app, "frmRecord.lblName(0)")), "山田太")
 
         # Back to the title with the focused 閉じる, then the about window from its button.
         mark = self.keys("Return")
@@ -233,6 +309,82 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         mark = self.keys("h")
         heard = self.said(r"履歴 2件。", mark)
         self.assertIn(f"履歴 2件。{rows[1]}。{rows[0]}。", heard.replace("\n", ""))
+        app.close("QUADRIX")
+        self.assertEqual(app.wait_exit(10), 0)
+
+    def test_window_names_are_heard_before_the_notices(self):
+        app = self.start_app()
+        start = control(app, "frmIndex.cmdStart")
+        app.wait_for(lambda: "focused" in app.refresh(start).states, 5, "START!! to have the focus")
+        self.said(r"^START!! ", 0)
+
+        # The records from the title: 成績, its focused button, then the ranking, which does not cut in.
+        log = len(self.log())
+        mark = self.keys("Tab")
+        self.said(r"^成績 ", mark)
+        mark = self.keys("Return")
+        wait_window(app, "frmRecord")
+        self.heard_in_order([r"^成績\.?$", r"^閉じる ", r"1位 "], mark)
+        self.assert_not_cut(r"^成績\.?$", r"1位 ", log)
+
+        # Back, and into a round: QUADRIX, 判定, then the first position.
+        mark = self.keys("Return")
+        wait_window(app, "frmIndex")
+        self.said(r"^START!! ", mark)
+        log = len(self.log())
+        mark = self.keys("Return")
+        game = GameScreen(self.d, app)
+        self.heard_in_order([r"^QUADRIX\.?$", r"^判定 ", rf"1桁目 {game.shown_digits()[0]}\b"], mark)
+        self.assert_not_cut(r"^QUADRIX\.?$", r"1桁目 ", log)
+        app.close("QUADRIX")
+        self.assertEqual(app.wait_exit(10), 0)
+
+    def test_the_name_dialog_is_announced_every_time(self):
+        """From 正解です。 to the name dialog, round after round, with another program reading the
+        accessibility tree all the while (which makes a wrong order of events likelier)."""
+        app = self.start_app()
+        reader = subprocess.Popen([sys.executable, os.path.join(HERE, "tree_reader.py")], env=self.d.env,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  start_new_session=True)
+        self.addCleanup(_kill_group, reader)
+        rounds = 10
+        for round_ in range(1, rounds + 1):
+            self.round = round_  # named in a failure's message
+            start = control(app, "frmIndex.cmdStart")
+            app.wait_for(lambda: "focused" in app.refresh(start).states, 5, "START!! to have the focus")
+            self.keys("Return")
+            game = GameScreen(self.d, app)
+            _, mark = self.win_by_ear(game)
+            self.said(r"正解です。", mark)
+            log = len(self.log())
+            mark = self.keys("Return")
+            wait_window(app, "frmText")
+            # What it wants, every time, whatever order the events came in; after its name and the name box
+            # where Orca says those (Orca leaves out the name of a window it takes for the one before, alike
+            # in name and place); the box neither moved its caret nor changed its text before the dialog
+            # was active.
+            said = self.said(re.escape(DIALOG), mark)
+            time.sleep(0.5)
+            lines = self.orca.spoken()[mark:]
+            after = lines[lines.index(said) + 1:]
+            self.assertEqual([line for line in after if re.search(r"^ランクイン\.?$|名前（3文字以内）", line)], [],
+                             f"round {round_}: the announcement cut in before the dialog's own words")
+            events = self.log()[log:]
+            active = events.index("window:activate for [filler | ランクイン]")
+            box = re.search(r"object:text-(caret-moved|changed:\w+) for \[text \| 名前（3文字以内）\]", events)
+            self.assertTrue(box is None or box.start() > active,
+                            f"round {round_}: the name box changed before the dialog was active")
+
+            self.d.type("ABC")
+            self.keys("Return")
+            wait_window(app, "frmRecord")
+            # Erase, so that every round places again; then back to the title.
+            self.keys("Tab")
+            self.keys("Return")
+            self.keys("shift+Tab")
+            self.keys("Return")
+            wait_window(app, "frmIndex")
+        self.assertIsNone(reader.poll(), "the tree reader stopped")
         app.close("QUADRIX")
         self.assertEqual(app.wait_exit(10), 0)
 

@@ -1,5 +1,6 @@
 """End to end: how the windows sit under a real window manager, and the name dialog's one way out."""
 import os
+import re
 import struct
 import time
 import unittest
@@ -8,6 +9,8 @@ from quadrix_e2e import (CopyOnDesktop, click_until, control, frame_rect, start_
                          work_area)
 
 WIN = "正解です。"
+REPEATED = "同じ数字を使ってはいけません"
+BLANK = "正しく入力してください。"
 NAME_DIALOG = "ランクイン"
 
 
@@ -39,6 +42,57 @@ class WindowsEndToEnd(CopyOnDesktop):
         click_until(self.d, app, control(app, "frmRecord.cmdClose"), lambda: window_open(app, "frmIndex"), "the title window")
         # Shown again with its frame already known: straight to the same place.
         self.assertEqual(self.assert_centred(app, "QUADRIX"), title)
+        app.close()
+        self.assertEqual(app.wait_exit(10), 0)
+
+    def transient_for(self, win):
+        """The window id the window manager is told the window belongs to (WM_TRANSIENT_FOR), or None."""
+        out = self.d._tool(["xprop", "-id", win.wid, "WM_TRANSIENT_FOR"], check=False)
+        found = re.search(r"window id # (0x[0-9a-f]+)", out)
+        return int(found.group(1), 16) if found else None
+
+    def new_window(self, app, title, old):
+        """The one window titled `title` that is not among `old`, once the window manager has it."""
+        known = {w.wid for w in old}
+        return app.wait_for(lambda: next((w for w in app.x_windows(title) if w.wid not in known), None), 5,
+                            f"a new window {title!r}")
+
+    def test_every_dialog_belongs_to_the_window_it_comes_from(self):
+        app = self.start()
+        title = app.x_windows("QUADRIX")[0]
+        click_until(self.d, app, control(app, "frmIndex.cmdVersion"), lambda: window_open(app, "frmVersion"),
+                    "the about window")
+        about = self.new_window(app, "バージョン情報", [])
+        self.assertEqual(self.transient_for(about), int(title.wid, 16), "the about window")
+        self.d.close_window(about)
+        app.wait_for(lambda: not window_open(app, "frmVersion"), 5, "the about window to close")
+
+        game = start_round(self.d, app)
+        game_window = app.x_windows("QUADRIX")[0]
+        self.d.key("Return")  # 0000: a repeated digit
+        app.find_message_box(REPEATED)
+        box = self.new_window(app, "QUADRIX", [game_window])
+        self.assertEqual(self.transient_for(box), int(game_window.wid, 16), "the repeated-digit message")
+        app.dismiss_message_box(REPEATED)
+
+        game.solve(game.enter_from_cursor_zero)
+        app.find_message_box(WIN)
+        box = self.new_window(app, "QUADRIX", [game_window])
+        self.assertEqual(self.transient_for(box), int(game_window.wid, 16), "the win message")
+        app.dismiss_message_box(WIN)
+        control(app, "frmText.txtName")
+        dialog = self.new_window(app, NAME_DIALOG, [])
+        self.assertEqual(self.transient_for(dialog), int(game_window.wid, 16), "the name dialog")
+        self.assert_centred(app, NAME_DIALOG)
+
+        self.d.key("Return")  # a blank name
+        app.find_message_box(BLANK)
+        box = self.new_window(app, "QUADRIX", [game_window])
+        self.assertEqual(self.transient_for(box), int(dialog.wid, 16), "the blank-name message")
+        app.dismiss_message_box(BLANK)
+        self.d.type("ABC")
+        self.d.key("Return")
+        wait_window(app, "frmRecord")
         app.close()
         self.assertEqual(app.wait_exit(10), 0)
 

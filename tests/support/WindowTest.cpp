@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QWidget>
 #include <QWindow>
+
+#include <cmath>
 
 void FakeMessages::Show(const QString& text)
 {
@@ -87,6 +90,26 @@ void WindowTest::ReturnToEventLoop()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+bool WindowTest::DrawsAtScale(double scale)
+{
+    if (std::abs(qApp->devicePixelRatio() - scale) <= 0.01)
+        return true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", QString::number(scale));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
+                                                             QString::fromUtf8(test->name()))});
+    EXPECT_TRUE(child.waitForFinished(30000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    return false;
 }
 
 bool WindowTest::RequestCloseFromWindowSystem(QWidget* window)

@@ -73,6 +73,11 @@ protected:
     // A close request as the window system sends it (title bar close box, Alt+F4), through the platform
     // layer rather than QWidget::close(). True when the window accepted it.
     static bool RequestCloseFromWindowSystem(QWidget* window);
+    // For tests of what is drawn at a given scale (device pixels per pixel), chosen once per process before
+    // the application starts: true when this process draws at `scale`, and the test goes on here; otherwise
+    // the running test is run again in a process started at that scale, its outcome counts here, and the
+    // caller returns.
+    static bool DrawsAtScale(double scale);
 
     FakeMessages messages;
     ScriptedRandom random{DrawsFor({1, 2, 3, 4})};

@@ -3,8 +3,10 @@
 
 #include "ui/forms/Announcer.h"
 #include "ui/forms/Controls.h"
+#include "ui/forms/FormWindow.h"
 
 #include <QAccessibleWidget>
+#include <QFocusFrame>
 
 namespace forms {
 namespace {
@@ -47,8 +49,46 @@ public:
     }
 };
 
+// A window: its controls as Qt lists them, less the lines, which are pictures only (the game window's
+// blinking cursor marks, whose place and digit are announced).
+class WindowAccessible final : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Client)
+    {
+    }
+
+    int childCount() const override { return static_cast<int>(controls().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> list = controls();
+        return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list[index]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? static_cast<int>(controls().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget*> controls() const
+    {
+        QList<QWidget*> list;
+        for (QObject* object : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(object);
+            if (control && !control->isWindow() && !qobject_cast<LineControl*>(control)
+                && !qobject_cast<QFocusFrame*>(control))
+                list << control;
+        }
+        return list;
+    }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
+    if (className == QLatin1String(FormWindow::staticMetaObject.className()))
+        return new WindowAccessible(static_cast<QWidget*>(object));
     if (className == QLatin1String(Announcer::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     if (className == QLatin1String(Label::staticMetaObject.className()))
@@ -59,7 +99,19 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     return nullptr;
 }
 
+void DropEvent(QAccessibleEvent*) {}
+
 } // namespace
+
+QuietAccessibility::QuietAccessibility()
+    : previous_(QAccessible::installUpdateHandler(&DropEvent))
+{
+}
+
+QuietAccessibility::~QuietAccessibility()
+{
+    QAccessible::installUpdateHandler(previous_);
+}
 
 void InstallAccessibleInterfaces()
 {

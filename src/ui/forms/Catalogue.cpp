@@ -110,7 +110,7 @@ WindowLayout MakeRecordWindow()
         w.controls.push_back({.name = u"Label1"_s, .index = i, .text = QString::number(i + 1), .rect = {180, top, 270, 525},
                               .font = Gothic(26.25), .flags = rowFlags, .tabIndex = placeTabs[i],
                               .accessibleDescription = u"順位"_s});
-        // Names are drawn at full width where they fit, and never past the start of the row's count.
+        // Names are drawn at full width where they fit, and end clear of the row's count.
         w.controls.push_back({.name = u"lblName"_s, .index = i, .text = u"###"_s, .rect = {660, top, 810, 525},
                               .font = Gothic(26.25), .flags = Transparent | AutoSize, .tabIndex = nameTabs[i],
                               .fitWidthTwips = 1620 - 660, .accessibleDescription = place + u"の名前"_s});

@@ -63,8 +63,9 @@ struct ControlLayout {
     int lineWidthPx = 1;           // lines and shape outlines
     std::optional<QColor> fill;    // shapes and bars
     int maxLength = 0;             // text boxes
-    // Labels: the text is drawn within this many twips from the label's left edge, condensed as far as
-    // it needs and then cut (0: drawn as it comes).
+    // Labels: the next column begins this many twips from the label's left edge. The text is drawn before
+    // it with a quarter of the font's height left clear, condensed as far as it needs and then cut (0: drawn
+    // as it comes).
     int fitWidthTwips = 0;
     // What a screen reader is told: the name (empty: the control's own text, a button's caption or a label's
     // text) and what the control is for. Internal names are never handed on.

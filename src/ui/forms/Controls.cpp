@@ -4,6 +4,7 @@
 #include "ui/forms/TextFit.h"
 
 #include <QApplication>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,8 +66,7 @@ Label::Label(const ControlLayout& entry, QWidget* parent)
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
     }
-    if (entry.flags & WordWrap)
-        setWordWrap(true);
+    phraseWrap_ = entry.flags & WordWrap;
     if (entry.flags & UpArrowCursor)
         setCursor(Qt::UpArrowCursor);
     baseFont_ = font();
@@ -89,10 +89,15 @@ void Label::narrowDigits()
 
 void Label::setCaption(const QString& text)
 {
+    caption_ = text;
+    if (phraseWrap_) {
+        wrapAtPhrases();
+        return;
+    }
     setText(text);
     if (fitWidth_ > 0) {
         shown_ = OneLine(text);
-        const int room = fitWidth_ - 2 * frameWidth();
+        const int room = fitRoom() - 2 * frameWidth();
         setFont(FittedFont(baseFont_, shown_, room));
         cut_ = TextWidth(font(), shown_) > room;
     }
@@ -100,12 +105,36 @@ void Label::setCaption(const QString& text)
         fitToText();
 }
 
+void Label::wrapAtPhrases()
+{
+    const QRect area = contentsRect();
+    const int lines = std::max(1, area.height() / QFontMetrics(baseFont_).lineSpacing());
+    if (const auto laid = BreakAtPhrases(baseFont_, caption_, area.width(), lines)) {
+        setWordWrap(false);
+        setFont(laid->font);
+        setText(laid->lines.join(QLatin1Char('\n')));
+    } else {
+        // No such layout fits: Qt's own wrapping, which at least shows all of it.
+        setWordWrap(true);
+        setFont(baseFont_);
+        setText(caption_);
+    }
+}
+
+int Label::fitRoom() const
+{
+    // A quarter of the font's height keeps the text visibly apart from the next column (a name from its
+    // count) at any scale.
+    const int gap = static_cast<int>(std::ceil(QFontMetricsF(baseFont_).height() / 4));
+    return fitWidth_ - gap;
+}
+
 void Label::fitToText()
 {
     const QFontMetrics metrics(font());
     int width = static_cast<int>(std::ceil(TextWidth(font(), fitWidth_ > 0 ? shown_ : text()))) + 2 * frameWidth();
     if (fitWidth_ > 0)
-        width = std::min(width, fitWidth_);
+        width = std::min(width, fitRoom());
     resize(width, metrics.height() + 2 * frameWidth());
 }
 
@@ -156,10 +185,6 @@ void Label::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     if (link_ && !event->isAutoRepeat() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
         event->accept();
-        if (!focusFromKeyboard_) {
-            focusFromKeyboard_ = true;
-            update();
-        }
         emit clicked();
         return;
     }
@@ -168,34 +193,37 @@ void Label::keyPressEvent(QKeyEvent* event)
 
 void Label::focusInEvent(QFocusEvent* event)
 {
-    // The window hands its first link the focus when it opens: the frame waits for the keyboard, so a
-    // player using the mouse sees the window as before.
-    focusFromKeyboard_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    // Qt's focus frame: a solid ring in the text colour just outside the label, clear of its text. The label
+    // gets the focus whenever its window becomes active with it as the focused control, and loses it when
+    // the window goes inactive, so the frame shows exactly then.
+    if (link_) {
+        if (!focusFrame_)
+            focusFrame_ = new QFocusFrame(parentWidget());
+        focusFrame_->setWidget(this);
+    }
     QLabel::focusInEvent(event);
+}
+
+void Label::focusOutEvent(QFocusEvent* event)
+{
+    if (focusFrame_)
+        focusFrame_->setWidget(nullptr);
+    QLabel::focusOutEvent(event);
 }
 
 void Label::paintEvent(QPaintEvent* event)
 {
     if (fitWidth_ <= 0) {
         QLabel::paintEvent(event);
-    } else {
-        // A fitted label draws its one line itself, cut at its edge.
-        QPainter painter(this);
-        drawFrame(&painter);
-        const QRect area = contentsRect();
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
-                         fontMetrics().elidedText(shown_, Qt::ElideRight, area.width()));
-    }
-    if (!link_ || !hasFocus() || !focusFromKeyboard_)
         return;
+    }
+    // A fitted label draws its one line itself, cut at its edge.
     QPainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.backgroundColor = palette().color(QPalette::Window);
-    // Styles draw the frame only after keyboard navigation; this link is focused from the keyboard.
-    option.state |= QStyle::State_KeyboardFocusChange;
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    drawFrame(&painter);
+    const QRect area = contentsRect();
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                     fontMetrics().elidedText(shown_, Qt::ElideRight, area.width()));
 }
 
 LineControl::LineControl(const ControlLayout& entry, QWidget* parent)
@@ -208,8 +236,18 @@ LineControl::LineControl(const ControlLayout& entry, QWidget* parent)
     setGeometry(QRect(line_.p1(), line_.p2()).normalized().adjusted(-half, -half, half, half));
 }
 
+void LineControl::setDrawn(bool drawn)
+{
+    if (drawn == drawn_)
+        return;
+    drawn_ = drawn;
+    update();
+}
+
 void LineControl::paintEvent(QPaintEvent*)
 {
+    if (!drawn_)
+        return;
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::WindowText), width_, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(line_.translated(-pos()));

@@ -5,7 +5,10 @@
 #include "ui/forms/Catalogue.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
+
+class QFocusFrame;
 
 namespace forms {
 
@@ -18,17 +21,21 @@ public:
     Label(const ControlLayout& entry, QWidget* parent);
 
     // Sets the text; an auto-size label then takes the size of its text, keeping its top-left corner.
-    // A label with a fitting width draws the text within that width (condensed, then cut with an
-    // ellipsis) while text() and the accessible name keep all of it.
+    // A label with a fitting width draws the text within that width less a gap of a quarter of its font's
+    // height (condensed, then cut with an ellipsis), while text() and the accessible name keep all of it.
+    // A wrapping label breaks its lines only where a phrase ends (TextFit.h), condensed to its height if
+    // need be; its caption stays one text.
     void setCaption(const QString& text);
-    QString caption() const { return text(); }
+    QString caption() const { return caption_; }
     // True when the text did not fit even condensed and is drawn cut.
     bool isCut() const { return cut_; }
+    // The pixels a fitted label's text may take: its fitting width less the gap before the next column.
+    int fitRoom() const;
     void setForeColor(const QColor& color);
     QColor foreColor() const;
 
-    // A link is reached with Tab, shows a focus frame while focused from the keyboard, and Enter or Space
-    // click it.
+    // A link is reached with Tab, has a clear focus frame around it whenever it holds the focus in the
+    // active window, and Enter or Space click it.
     void setLink(bool link);
     bool isLink() const { return link_; }
 
@@ -43,28 +50,38 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void wrapAtPhrases();
     void fitToText();
     void narrowDigits();
 
+    QString caption_;
     bool autoSize_ = false;
+    bool phraseWrap_ = false;
     bool pressed_ = false;
     int fitWidth_ = 0; // pixels, 0 for none
     QFont baseFont_;
     QString shown_; // the text as drawn when fitted: one line
     bool cut_ = false;
     bool link_ = false;
-    bool focusFromKeyboard_ = false;
+    QPointer<QFocusFrame> focusFrame_; // a link's, made when it first takes the focus
 };
 
-// A straight line of a given width in the window text colour; passes the mouse through.
+// A straight line of a given width in the window text colour; passes the mouse through. Lines are pictures
+// only: assistive technology is not told of them (Accessibility.cpp).
 class LineControl : public QWidget {
     Q_OBJECT
 public:
     LineControl(const ControlLayout& entry, QWidget* parent);
     QLine line() const { return line_; } // in the window's coordinates
+
+    // Draws the line or leaves its place empty. A blinking line is switched this way rather than shown and
+    // hidden: every show and hide would go out to assistive technology, several times a second.
+    void setDrawn(bool drawn);
+    bool isDrawn() const { return drawn_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,6 +89,7 @@ protected:
 private:
     QLine line_;
     int width_;
+    bool drawn_ = true;
 };
 
 // A decorative rectangle: optional fill, dark outline drawn inside its edge; passes the mouse through.

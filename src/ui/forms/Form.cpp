@@ -3,9 +3,11 @@
 
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/WindowModel.h"
+#include "ui/platform/DialogOwner.h"
 
 #include <QEventLoop>
 #include <QTimer>
+#include <QWindow>
 
 namespace forms {
 namespace {
@@ -87,6 +89,12 @@ void Form::ShowModal()
     if (!window_)
         return;
     window_->setWindowModality(Qt::ApplicationModal);
+    // A modal window belongs to the window it was opened from: the window system keeps it over that one
+    // (and a Wayland compositor places it there). The native window must exist to be given its owner.
+    if (const QWidget* owner = platform::DialogOwner(window_); owner && owner->windowHandle()) {
+        window_->winId();
+        window_->windowHandle()->setTransientParent(owner->windowHandle());
+    }
     Show();
     if (!IsVisible())
         return; // gone again already: there is nothing to wait for

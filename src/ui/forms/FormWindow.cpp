@@ -53,6 +53,9 @@ FormWindow::FormWindow(const WindowLayout& entry)
     , entry_(entry)
 {
     InstallAccessibleInterfaces();
+    // Names, descriptions and texts given to controls nobody has seen yet are news to no one; told to a
+    // screen reader they only crowd its queue as the window opens.
+    const QuietAccessibility quiet;
     setObjectName(entry.name);
     setWindowTitle(entry.caption);
     setWindowIcon(SharedIcon());
@@ -115,9 +118,8 @@ void FormWindow::createControl(const ControlLayout& c)
         break;
     }
     case ControlKind::TextBox: {
-        auto* edit = new TextBox(MakeFont(c.font), this);
+        auto* edit = new TextBox(MakeFont(c.font), c.maxLength, this);
         edit->setGeometry(c.pixelRect());
-        edit->setMaxLength(c.maxLength);
         edit->setFocusPolicy(Qt::StrongFocus);
         created = edit;
         break;
@@ -167,10 +169,25 @@ Announcer* FormWindow::announcer()
     return announcer_;
 }
 
+void FormWindow::announceOnOpening(std::function<QString()> text)
+{
+    openingSpeech_ = std::move(text);
+    if (!openingDelay_) {
+        openingDelay_ = new QTimer(this);
+        openingDelay_->setSingleShot(true);
+        openingDelay_->setTimerType(Qt::PreciseTimer); // never early, as a coarse timer may be
+        openingDelay_->setInterval(kOpeningSettleMs);
+        connect(openingDelay_, &QTimer::timeout, this, [this] { announce(openingSpeech_()); });
+    }
+}
+
 bool FormWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        emit activated();
+    // The screen reader speaks only for the active window; the first activation opens it for the player.
+    if (event->type() == QEvent::WindowActivate && openingSpeech_ && !openingStarted_) {
+        openingStarted_ = true;
+        openingDelay_->start();
+    }
     return QWidget::event(event);
 }
 

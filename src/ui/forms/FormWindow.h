@@ -7,7 +7,10 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
+class QTimer;
 
 namespace forms {
 
@@ -51,6 +54,10 @@ public:
     QMargins frameMargins() const;
     // Says `text` through the screen reader, leaving the focus and the screen as they are.
     void announce(const QString& text);
+    // Says what `text` returns once, when the window has first become active, a moment after the screen
+    // reader has been told the window's name and its focused control: the announcement follows them
+    // instead of cutting in.
+    void announceOnOpening(std::function<QString()> text);
     // The window's announcer, created on first use.
     Announcer* announcer();
 
@@ -62,8 +69,6 @@ signals:
     void keyDown(int keyCode, int shift);
     // Pointer movement over the window's background.
     void mouseMove();
-    // The window became the active window.
-    void activated();
     // The window is being shown.
     void shown();
 
@@ -89,6 +94,16 @@ private:
     bool centring_ = false;  // centred, but not yet with its real frame
     QMargins centredWith_;   // the frame the last centring assumed
     Announcer* announcer_ = nullptr;
+    std::function<QString()> openingSpeech_;
+    QTimer* openingDelay_ = nullptr; // runs from the first activation to the opening announcement
+    bool openingStarted_ = false;
 };
+
+// How long the opening announcement waits after the window has become active. Orca speaks in the order it is
+// told; Qt tells it of the activation and the focused control at once, and what else follows a change of
+// window (the window left behind going inactive, a message box going away) comes after. Measured with Orca
+// on a loaded two-core machine, 150 ms kept every window's name and focused control ahead of its
+// announcement, round after round, and is too short for a player to notice.
+inline constexpr int kOpeningSettleMs = 150;
 
 } // namespace forms

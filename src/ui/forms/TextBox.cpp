@@ -1,6 +1,7 @@
-// Text box fitting.
+// Text box fitting, and what it refused.
 #include "ui/forms/TextBox.h"
 
+#include "ui/forms/Accessibility.h"
 #include "ui/forms/TextFit.h"
 
 #include <QInputMethodEvent>
@@ -9,12 +10,25 @@
 
 namespace forms {
 
-TextBox::TextBox(const QFont& font, QWidget* parent)
+TextBox::TextBox(const QFont& font, int maxLength, QWidget* parent)
     : QLineEdit(parent)
     , base_(font)
 {
     setFont(font);
+    {
+        // Setting the limit moves the caret to 0 for the first time, which assistive technology would hear
+        // about before the window is active.
+        const QuietAccessibility quiet;
+        setMaxLength(maxLength);
+    }
     connect(this, &QLineEdit::textChanged, this, &TextBox::fit);
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        // Reported once the whole edit is done (a paste is refused in the middle of it).
+        if (!rejectionPending_) {
+            rejectionPending_ = true;
+            QMetaObject::invokeMethod(this, &TextBox::reportRejection, Qt::QueuedConnection);
+        }
+    });
 }
 
 int TextBox::textAreaWidth() const
@@ -42,6 +56,15 @@ void TextBox::fit()
     const QFont fitted = FittedFont(base_, shown, textAreaWidth());
     if (fitted != font())
         setFont(fitted);
+}
+
+void TextBox::reportRejection()
+{
+    rejectionPending_ = false;
+    if (text().size() >= maxLength())
+        emit cutToLength();
+    else
+        emit refused();
 }
 
 } // namespace forms

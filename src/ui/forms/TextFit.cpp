@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace forms {
 
@@ -28,6 +29,64 @@ QFont FittedFont(const QFont& base, const QString& text, qreal width)
     for (int tries = 0; tries < 8 && stretch > kNarrowestStretch && TextWidth(fitted, text) > width; ++tries)
         fitted.setStretch(--stretch);
     return fitted;
+}
+
+namespace {
+
+// Every way to cut `text` into at most `maxLines` lines at the given break positions, in order.
+void Splits(const QString& text, const QList<qsizetype>& breaks, qsizetype from, qsizetype start, int linesLeft,
+            QStringList& lines, const std::function<void(const QStringList&)>& each)
+{
+    lines << text.mid(start);
+    each(lines);
+    lines.removeLast();
+    if (linesLeft <= 1)
+        return;
+    for (qsizetype i = from; i < breaks.size(); ++i) {
+        lines << text.mid(start, breaks[i] - start);
+        Splits(text, breaks, i + 1, breaks[i], linesLeft - 1, lines, each);
+        lines.removeLast();
+    }
+}
+
+} // namespace
+
+std::optional<PhraseLines> BreakAtPhrases(const QFont& base, const QString& text, qreal width, int maxLines)
+{
+    QList<qsizetype> breaks;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text[i - 1];
+        if (c == u'。' || c == u'、' || c == u' ' || c == u'\u3000')
+            breaks << i;
+    }
+    // Fewest lines first; among equals, the shortest longest line.
+    QStringList best;
+    qreal bestWidth = 0;
+    bool bestFits = false;
+    QStringList lines;
+    Splits(text, breaks, 0, 0, std::max(1, maxLines), lines, [&](const QStringList& split) {
+        qreal longest = 0;
+        for (const QString& line : split)
+            longest = std::max(longest, TextWidth(base, line));
+        const bool fits = longest <= width;
+        const bool better = best.isEmpty() || (fits && !bestFits)
+                            || (fits && bestFits && (split.size() < best.size() || (split.size() == best.size() && longest < bestWidth)))
+                            || (!fits && !bestFits && longest < bestWidth);
+        if (better) {
+            best = split;
+            bestWidth = longest;
+            bestFits = fits;
+        }
+    });
+    QString longestLine;
+    for (const QString& line : best)
+        if (TextWidth(base, line) >= TextWidth(base, longestLine))
+            longestLine = line;
+    const QFont font = FittedFont(base, longestLine, width);
+    for (const QString& line : best)
+        if (TextWidth(font, line) > width)
+            return std::nullopt;
+    return PhraseLines{best, font};
 }
 
 QString OneLine(const QString& text)

@@ -75,15 +75,8 @@ void FrmGame::ControlsCreated(forms::FormWindow& window)
         if (platform::HistoryWindowOpen())
             openHistory();
     });
-    // The round's first position is spoken once the window is active: the screen reader speaks only for
-    // the active window, and would otherwise drop it for the window's own title.
-    startAnnounced_ = false;
-    connect(&window, &forms::FormWindow::activated, this, [this] {
-        if (startAnnounced_)
-            return;
-        startAnnounced_ = true;
-        announce(positionSpeech());
-    });
+    // The round's first position, once the window's own name has been heard.
+    window.announceOnOpening([this] { return positionSpeech(); });
 }
 
 void FrmGame::Form_Load()
@@ -152,10 +145,10 @@ void FrmGame::lblNumber_MouseDown(int Index, Qt::MouseButton Button)
 void FrmGame::tmrCursor_Timer()
 {
     for (const auto& line : linCursor)
-        line->setVisible(false);
+        line->setDrawn(false);
     BlinkOn = !BlinkOn;
     if (BlinkOn)
-        linCursor[round.CursorPos]->setVisible(true);
+        linCursor[round.CursorPos]->setDrawn(true);
     // Keeps Enter and Space on the judge button whatever was clicked; harmless while a modal box is open.
     // The window's menu is no modal box: taking the focus from it would silence its items for a screen reader.
     if (!QApplication::activePopupWidget())

@@ -88,7 +88,6 @@ private:
     void openHistory();
     bool historyOpen() const;
 
-    bool startAnnounced_ = false;
     bool roundEnded_ = false;
     bool askingToGiveUp_ = false;
 };

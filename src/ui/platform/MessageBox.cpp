@@ -1,6 +1,8 @@
 // The real message and question boxes, and the slot that a test's sink replaces.
 #include "ui/platform/MessageBox.h"
 
+#include "ui/platform/DialogOwner.h"
+
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,7 +28,8 @@ void Widen(QMessageBox& box)
 
 void MessageBoxSink::Show(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("QUADRIX"), text, QMessageBox::Ok);
+    // Owned by the window it speaks for: the window system keeps it over that window, and Qt centres it there.
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("QUADRIX"), text, QMessageBox::Ok, DialogOwner());
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setIcon(QIcon()); // a plain OK, whatever the desktop theme adds
     Widen(box);

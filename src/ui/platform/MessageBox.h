@@ -1,5 +1,5 @@
-// The program's messages: a modal box with the text, an OK button, no icon, caption "QUADRIX"; and questions
-// answered with はい or いいえ in the same kind of box.
+// The program's messages: a modal box over its window with the text, an OK button, no icon, caption "QUADRIX";
+// and questions answered with はい or いいえ in the same kind of box.
 #pragma once
 
 #include "core/platform/Seam.h"

@@ -40,14 +40,8 @@ void FrmRecord::ControlsCreated(forms::FormWindow& window)
     cmdClose = window.get<QPushButton>(QStringLiteral("cmdClose"));
     connect(cmdErase, &QPushButton::clicked, this, &FrmRecord::cmdErase_Click);
     connect(cmdClose, &QPushButton::clicked, this, &FrmRecord::cmdClose_Click);
-    // Read once the window is active: the screen reader speaks only for the active window.
-    rankingAnnounced_ = false;
-    connect(&window, &forms::FormWindow::activated, this, [this] {
-        if (rankingAnnounced_)
-            return;
-        rankingAnnounced_ = true;
-        announceRanking();
-    });
+    // Read once the window's own name has been heard.
+    window.announceOnOpening([this] { return rankingAnnouncement(); });
 }
 
 void FrmRecord::Form_Load()
@@ -94,9 +88,14 @@ QStringList FrmRecord::rankingSpeech() const
     return lines;
 }
 
-void FrmRecord::announceRanking()
+QString FrmRecord::rankingAnnouncement() const
 {
     // One announcement: a later one would cut the earlier short.
+    return rankingSpeech().join(QStringLiteral("。\n")) + QStringLiteral("。");
+}
+
+void FrmRecord::announceRanking()
+{
     if (window())
-        window()->announce(rankingSpeech().join(QStringLiteral("。\n")) + QStringLiteral("。"));
+        window()->announce(rankingAnnouncement());
 }

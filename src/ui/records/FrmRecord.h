@@ -37,9 +37,8 @@ protected:
     void Form_Load() override;
 
 private:
+    QString rankingAnnouncement() const;
     void announceRanking();
-
-    bool rankingAnnounced_ = false;
 };
 
 extern forms::FormInstance<FrmRecord> frmRecord;

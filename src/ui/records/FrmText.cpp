@@ -3,15 +3,21 @@
 
 #include "core/platform/Cp932.h"
 #include "ui/forms/FormWindow.h"
+#include "ui/forms/TextBox.h"
 #include "ui/platform/MessageBox.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
 
 forms::FormInstance<FrmText> frmText;
 
 namespace {
+
+// What the screen reader says when the dialog opens, and when the box keeps less than came in: what it holds
+// and why.
+const QString kOpeningSpeech = QStringLiteral("ランクイン。名前を入力してください（3文字以内）");
+const QString kCutSpeech = QStringLiteral("%1（3文字まで）");
+const QString kRefusedSpeech = QStringLiteral("%1（使えない文字です）");
 
 // Admits only what the ranking file can store, so the name shown is the name kept. Applies to typing,
 // pasting and input-method text alike.
@@ -42,10 +48,22 @@ FrmText::FrmText()
 void FrmText::ControlsCreated(forms::FormWindow& window)
 {
     Tag.clear();
-    txtName = window.get<QLineEdit>(QStringLiteral("txtName"));
+    txtName = window.get<forms::TextBox>(QStringLiteral("txtName"));
     cmdOK = window.get<QPushButton>(QStringLiteral("cmdOK"));
     txtName->setValidator(new Cp932Validator(txtName));
     connect(cmdOK, &QPushButton::clicked, this, &FrmText::cmdOK_Click);
+    // Nothing touches the box before the dialog is active (a screen reader could take it as its focus
+    // unannounced): the dialog says what it wants once it is.
+    window.announceOnOpening([] { return kOpeningSpeech; });
+    // The name that OK places is the one last spoken.
+    connect(txtName, &forms::TextBox::cutToLength, this, [this] { announce(kCutSpeech.arg(txtName->text())); });
+    connect(txtName, &forms::TextBox::refused, this, [this] { announce(kRefusedSpeech.arg(txtName->text())); });
+}
+
+void FrmText::announce(const QString& text)
+{
+    if (window())
+        window()->announce(text);
 }
 
 void FrmText::cmdOK_Click()

@@ -5,8 +5,11 @@
 
 #include <QPointer>
 
-class QLineEdit;
 class QPushButton;
+
+namespace forms {
+class TextBox;
+}
 
 class FrmText : public forms::Form {
     Q_OBJECT
@@ -18,11 +21,14 @@ public:
     // The accepted name; empty whenever the dialog has just been loaded.
     QString Tag;
 
-    QPointer<QLineEdit> txtName;
+    QPointer<forms::TextBox> txtName;
     QPointer<QPushButton> cmdOK;
 
 protected:
     void ControlsCreated(forms::FormWindow& window) override;
+
+private:
+    void announce(const QString& text);
 };
 
 extern forms::FormInstance<FrmText> frmText;

@@ -32,14 +32,8 @@ void StatisticsWindow::ControlsCreated(forms::FormWindow& window)
     closeButton = window.get<QPushButton>(QStringLiteral("closeButton"));
     connect(resetButton, &QPushButton::clicked, this, &StatisticsWindow::resetClicked);
     connect(closeButton, &QPushButton::clicked, this, &StatisticsWindow::closeClicked);
-    // Said once the window is active: the screen reader speaks only for the active window.
-    summaryAnnounced_ = false;
-    connect(&window, &forms::FormWindow::activated, this, [this] {
-        if (summaryAnnounced_)
-            return;
-        summaryAnnounced_ = true;
-        announceSummary();
-    });
+    // The summary, once the window's own name has been heard.
+    window.announceOnOpening([] { return statistics::Summary(statistics::Store().shown()); });
 }
 
 void StatisticsWindow::Form_Load()

@@ -44,8 +44,6 @@ protected:
 
 private:
     void announceSummary();
-
-    bool summaryAnnounced_ = false;
 };
 
 extern forms::FormInstance<StatisticsWindow> statisticsWindow;

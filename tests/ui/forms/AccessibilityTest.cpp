@@ -1,10 +1,10 @@
 // What assistive technology sees of the windows, read through Qt's accessibility interfaces.
 #include "support/WindowTest.h"
 #include "ui/forms/Announcer.h"
+#include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
 
 #include <QAccessible>
-#include <QLabel>
 #include <QMetaEnum>
 #include <QRegularExpression>
 
@@ -13,14 +13,14 @@ namespace {
 using forms::FormWindow;
 
 // One line per accessible object below the window, in tree order: "Role|name|description", the name "="
-// where it is exactly the text the label shows.
+// where it is exactly the label's text (as one line, however the label breaks it).
 QStringList Tree(QAccessibleInterface* iface)
 {
     QStringList lines;
     for (int i = 0; i < iface->childCount(); ++i) {
         QAccessibleInterface* child = iface->child(i);
         QString name = child->text(QAccessible::Name);
-        if (auto* label = qobject_cast<QLabel*>(child->object()); label && !name.isEmpty() && name == label->text())
+        if (auto* label = qobject_cast<forms::Label*>(child->object()); label && !name.isEmpty() && name == label->caption())
             name = QStringLiteral("=");
         lines << QStringLiteral("%1|%2|%3")
                      .arg(QString::fromLatin1(QMetaEnum::fromType<QAccessible::Role>().valueToKey(child->role())), name,
@@ -51,6 +51,13 @@ TEST_P(AccessibleTree, EveryControlToldByWhatItIsFor)
     EXPECT_EQ(iface->text(QAccessible::Name), window.windowTitle());
     EXPECT_EQ(iface->text(QAccessible::Description), QString());
     EXPECT_EQ(Tree(iface), GetParam().tree);
+    // The window itself is what Qt makes of any top-level widget, and each child knows its place.
+    QWidget plain;
+    EXPECT_EQ(iface->role(), QAccessible::queryAccessibleInterface(&plain)->role());
+    for (int i = 0; i < iface->childCount(); ++i) {
+        EXPECT_EQ(iface->indexOfChild(iface->child(i)), i);
+        EXPECT_EQ(iface->child(i)->parent()->object(), &window);
+    }
 }
 
 // Whatever the texts become, no object name or control index reaches assistive technology.
@@ -84,15 +91,15 @@ QStringList StatisticsRows()
     return rows;
 }
 
-// Rectangles and lines are unnamed "Client" objects: screen readers pass over them.
+// Rectangles are unnamed "Client" objects: screen readers pass over them. Lines are left out.
 const TreeCase kTrees[] = {
     {forms::TitleWindowLayout, "Title",
      {"Client||", "StaticText|=|", "StaticText|=|", "Button|START!!|ゲームを始めます", "Button|成績|成績を表示します",
       "Button|バージョン情報|バージョン情報を表示します"}},
+    // No cursor mark: a picture of the place the announcements give.
     {forms::GameWindowLayout, "Game",
      {"Client||", "StaticText|=|1桁目", "StaticText|=|2桁目", "StaticText|=|3桁目", "StaticText|=|4桁目",
-      "StaticText|=|判定結果", "StaticText|=|判定回数", "Client||", "Client||", "Client||", "Client||",
-      "Button|判定|入力した数字を判定します"}},
+      "StaticText|=|判定結果", "StaticText|=|判定回数", "Button|判定|入力した数字を判定します"}},
     {forms::RecordWindowLayout, "Records",
      QStringList{"Client||"} + RecordRows()
          + QStringList{"Button|閉じる|タイトルに戻ります", "Button|成績初期化|成績をすべて消します"}},

@@ -92,7 +92,11 @@ TEST_F(WindowTest, LabelsAreTransparentOverRectanglesAndOpaqueWhereListed)
     EXPECT_FALSE(game.get<forms::Label>("lblResult")->autoFillBackground());
     FormWindow dialog(forms::NameDialogLayout());
     EXPECT_TRUE(dialog.get<forms::Label>("Label1")->autoFillBackground());
-    EXPECT_TRUE(dialog.get<forms::Label>("Label1")->wordWrap());
+    // The prompt's two lines break after a sentence, not inside a word; a screen reader still gets one text.
+    auto* prompt = dialog.get<forms::Label>("Label1");
+    EXPECT_EQ(prompt->text().split('\n'),
+              (QStringList{"おめでとうございます。ランクインする事ができました。", "名前を入力してください。（3文字以内）"}));
+    EXPECT_EQ(prompt->caption(), "おめでとうございます。ランクインする事ができました。名前を入力してください。（3文字以内）");
     EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(255, 192, 192));
     EXPECT_FALSE(dialog.get<forms::ShapeControl>("Shape1")->fill().has_value());
 }

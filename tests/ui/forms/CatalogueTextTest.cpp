@@ -8,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -93,13 +92,14 @@ bool Holds(const QRectF& ink, const QRect& room)
            || (ink.left() >= 0 && ink.top() >= -kRiseAllowed && ink.right() <= room.width() && ink.bottom() <= room.height());
 }
 
-// The label's contents hold the drawn text; an auto-size label grows to it and stays inside the window.
+// The label's contents hold the drawn text (with the line breaks the label chose); an auto-size label grows
+// to it and stays inside the window.
 void CheckLabel(forms::FormWindow& window, forms::Label* label, const QString& text, std::vector<Misfit>& misfits)
 {
     label->setCaption(text);
     const QRect room = label->contentsRect();
     const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    const QRectF ink = InkOf(label->font(), text, flags, room.size());
+    const QRectF ink = InkOf(label->font(), label->text(), flags, room.size());
     if (!Holds(ink, QRect(QPoint(), room.size())) || !window.rect().contains(label->geometry()))
         misfits.push_back({QStringLiteral("%1.%2").arg(window.entry().name, label->objectName()), text, ink, room.size()});
 }
@@ -152,24 +152,8 @@ class ProgramTextsFit : public WindowTest, public ::testing::WithParamInterface<
 
 TEST_P(ProgramTextsFit, EveryLabelAndButtonHoldsItsText)
 {
-    const double scale = GetParam().scale;
-    if (std::abs(qApp->devicePixelRatio() - scale) > 0.01) {
-        // The scale is chosen once per process, before the application starts: run this case again in a
-        // process started at that scale.
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_SCALE_FACTOR", QString::number(scale));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=" + QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name())
-                     + "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
-        ASSERT_TRUE(child.waitForFinished(30000));
-        const QByteArray output = child.readAll();
-        EXPECT_EQ(child.exitCode(), 0) << output.constData();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    if (!DrawsAtScale(GetParam().scale))
         return;
-    }
 
     std::vector<Misfit> misfits;
     for (auto layout : {forms::TitleWindowLayout, forms::GameWindowLayout, forms::RecordWindowLayout,

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -131,39 +132,67 @@ TEST_F(GameWindow, MouseButtonsOnDigits)
 
 TEST_F(GameWindow, BlinkShowsOnlyTheCurrentMarkAndTakesTheFocus)
 {
-    // Created with every mark visible, until the first tick.
+    // Created with every mark drawn, until the first tick.
     for (const auto& line : frmGame->linCursor)
-        EXPECT_TRUE(line->isVisibleTo(frmGame->window()));
+        EXPECT_TRUE(line->isDrawn());
     SetInput(1, 2, 3, 4, 2);
     frmGame->cmdJudg->clearFocus();
     frmGame->tmrCursor_Timer();
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(frmGame->linCursor[i]->isVisibleTo(frmGame->window()), i == 2) << i;
+        EXPECT_EQ(frmGame->linCursor[i]->isDrawn(), i == 2) << i;
     EXPECT_EQ(frmGame->window()->focusWidget(), frmGame->cmdJudg);
 
     // The move shows at the next visible phase, not at once.
     frmGame->Form_KeyDown(vk::Right, 0);
-    EXPECT_TRUE(frmGame->linCursor[2]->isVisibleTo(frmGame->window()));
+    EXPECT_TRUE(frmGame->linCursor[2]->isDrawn());
     frmGame->tmrCursor_Timer();
     for (const auto& line : frmGame->linCursor)
-        EXPECT_FALSE(line->isVisibleTo(frmGame->window()));
+        EXPECT_FALSE(line->isDrawn());
     frmGame->tmrCursor_Timer();
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(frmGame->linCursor[i]->isVisibleTo(frmGame->window()), i == 3) << i;
+        EXPECT_EQ(frmGame->linCursor[i]->isDrawn(), i == 3) << i;
+}
+
+// The marks are drawn and left out in the same place: no mark is ever shown or hidden (which assistive
+// technology hears of), and none is among the window's accessible objects.
+TEST_F(GameWindow, BlinkingMarksStayOutOfAssistiveTechnology)
+{
+    struct ShowsAndHides : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Show || event->type() == QEvent::Hide;
+            return false;
+        }
+    } seen;
+    for (const auto& line : frmGame->linCursor)
+        line->installEventFilter(&seen);
+    const QImage before = frmGame->window()->grab().toImage();
+    for (int tick = 0; tick < 5; ++tick)
+        frmGame->tmrCursor_Timer();
+    EXPECT_NE(frmGame->window()->grab().toImage(), before) << "the marks do not blink";
+    EXPECT_EQ(seen.count, 0);
+    for (const auto& line : frmGame->linCursor)
+        EXPECT_TRUE(line->isVisibleTo(frmGame->window()));
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(frmGame->window());
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < window->childCount(); ++i)
+        EXPECT_EQ(qobject_cast<forms::LineControl*>(window->child(i)->object()), nullptr) << "child " << i;
 }
 
 TEST_F(GameWindow, BlinkRunsFromTheTimer)
 {
     // Nothing here calls the tick handler: every change below comes from the window's own timer.
     SetInput(1, 2, 3, 4, 1);
-    const auto shown = [](int i) { return frmGame->linCursor[i]->isVisibleTo(frmGame->window()); };
+    const auto shown = [](int i) { return frmGame->linCursor[i]->isDrawn(); };
     const auto phaseIs = [&](bool visible) {
         for (int i = 0; i < 4; ++i)
             if (shown(i) != (visible && i == 1))
                 return false;
         return true;
     };
-    // The marks start all visible, so each phase below is reached only through a further tick.
+    // The marks start all drawn, so each phase below is reached only through a further tick.
     for (const bool visible : {true, false, true, false}) {
         frmGame->cmdJudg->clearFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return phaseIs(visible); }, 2000)) << "visible phase " << visible;
@@ -320,14 +349,29 @@ TEST_F(Speech, MouseOnADigitSaysPositionAndDigit)
     EXPECT_EQ(Said(), (QStringList{"3桁目 0", "3桁目 9"}));
 }
 
-TEST_F(Speech, RoundStartSaysTheFirstPositionOnceTheWindowIsActive)
+// Once the window is active, and only after the screen reader has had the window's name and its focused
+// button, which it would otherwise hear cut short.
+TEST_F(Speech, RoundStartSaysTheFirstPositionAfterTheWindowsName)
 {
-    frmGame->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frmGame->window()));
+    frmGame->Unload();
     ReturnToEventLoop();
+    QElapsedTimer clock;
+    clock.start();
+    frmGame->Show();
+    QStringList said;
+    qint64 firstAt = -1;
+    QObject::connect(frmGame->window()->announcer(), &forms::Announcer::announced, frmGame->window(), [&](const QString& text) {
+        if (said.isEmpty())
+            firstAt = clock.elapsed();
+        said << text;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 2000));
+    EXPECT_GE(firstAt, forms::kOpeningSettleMs);
     // Activated again (after a message box, say): not repeated.
-    emit frmGame->window()->activated();
-    EXPECT_EQ(Said(), QStringList{"1桁目 0"});
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(frmGame->window(), &activate);
+    QTest::qWait(2 * forms::kOpeningSettleMs);
+    EXPECT_EQ(said, QStringList{"1桁目 0"});
 }
 
 // The announcement reaches assistive technology as a hidden notification object named with the text

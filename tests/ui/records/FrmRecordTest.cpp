@@ -10,6 +10,7 @@
 #include "ui/records/mdlMain.h"
 #include "ui/shell/FrmIndex.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QProcess>
@@ -157,7 +158,7 @@ TEST_F(RecordsWindow, SpokenRankingHasOneLinePerPlaceWithTheWholeName)
 }
 
 // The ranking is read out once the window is active (the screen reader speaks only for the active
-// window), and again after erasing.
+// window) and its name has been heard, and again after erasing.
 TEST_F(RecordsWindow, RankingIsAnnouncedOnOpeningAndAfterErasing)
 {
     RankTable table = recordtest::DefaultTable();
@@ -166,8 +167,10 @@ TEST_F(RecordsWindow, RankingIsAnnouncedOnOpeningAndAfterErasing)
     frmRecord->Show();
     QSignalSpy said(frmRecord->window()->announcer(), &forms::Announcer::announced);
     ASSERT_TRUE(QTest::qWaitForWindowActive(frmRecord->window()));
-    ReturnToEventLoop();
-    emit frmRecord->window()->activated(); // back from another window: not repeated
+    ASSERT_TRUE(said.wait(2000));
+    QEvent activate(QEvent::WindowActivate); // back from another window: not repeated
+    QApplication::sendEvent(frmRecord->window(), &activate);
+    QTest::qWait(2 * forms::kOpeningSettleMs);
     const QString old = SystemShortDate(QDate(2004, 3, 1));
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(said.at(0).at(0).toString().split('\n'),

@@ -1,15 +1,20 @@
 // The name dialog, asked through mdlMain::InputName: what it refuses, what it keeps, and how it goes away.
 #include "support/WindowTest.h"
+#include "ui/forms/Announcer.h"
 #include "ui/forms/FormWindow.h"
+#include "ui/forms/TextBox.h"
+#include "ui/forms/WindowModel.h"
 #include "ui/records/FrmText.h"
 #include "ui/records/mdlMain.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -192,6 +197,121 @@ INSTANTIATE_TEST_SUITE_P(Ways, NameEntry,
                   ""},
         EntryCase{"HangulFromInputMethod", [] { CommitFromInputMethod("한"); }, ""}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+
+struct SpokenCase {
+    const char* name;
+    std::function<void()> enter; // runs on an empty name box
+    const char* held;
+    QStringList said;
+};
+
+void PrintTo(const SpokenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SpokenEntry : public NameDialog, public ::testing::WithParamInterface<SpokenCase> {};
+
+// Characters the box does not take are not refused silently: the screen reader hears what the box holds
+// and why, once the edit is over; what OK then places is that.
+TEST_P(SpokenEntry, WhatTheBoxKeepsIsSaidWhenItTakesLessThanCameIn)
+{
+    const SpokenCase& c = GetParam();
+    QString held;
+    QStringList said;
+    const QString name = AskName([&] {
+        QSignalSpy spy(frmText->window()->announcer(), &forms::Announcer::announced);
+        Box()->setFocus();
+        c.enter();
+        ReturnToEventLoop();
+        held = Box()->text();
+        for (const QList<QVariant>& args : spy)
+            said << args.at(0).toString();
+        FinishWith(held.isEmpty() ? "END" : held);
+    });
+    EXPECT_EQ(held, QString::fromUtf8(c.held));
+    // Announcements other than these (the dialog's own, on opening) may come between.
+    said.removeIf([](const QString& s) { return !s.contains("（"); });
+    said.removeAll(QStringLiteral("ランクイン。名前を入力してください（3文字以内）"));
+    EXPECT_EQ(said, c.said);
+    if (!held.isEmpty())
+        EXPECT_EQ(name, held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SpokenEntry,
+    ::testing::Values(
+        SpokenCase{"ThreeTyped", [] { QTest::keyClicks(frmText->txtName, "ABC"); }, "ABC", {}},
+        SpokenCase{"FourthTyped", [] { QTest::keyClicks(frmText->txtName, "ABCD"); }, "ABC", {"ABC（3文字まで）"}},
+        // Each refused key is said, as each comes.
+        SpokenCase{"FourthThenFifthTyped",
+                   [] {
+                       QTest::keyClicks(frmText->txtName, "ABCD");
+                       QCoreApplication::processEvents();
+                       QTest::keyClicks(frmText->txtName, "E");
+                   },
+                   "ABC", {"ABC（3文字まで）", "ABC（3文字まで）"}},
+        SpokenCase{"InputMethodCommitCut", [] { CommitFromInputMethod("山田太郎"); }, "山田太", {"山田太（3文字まで）"}},
+        SpokenCase{"InputMethodCommitAfterOne",
+                   [] {
+                       QTest::keyClicks(frmText->txtName, "A");
+                       CommitFromInputMethod("いろはに");
+                   },
+                   "Aいろ", {"Aいろ（3文字まで）"}},
+        SpokenCase{"PastedCut",
+                   [] {
+                       QApplication::clipboard()->setText("WXYZ");
+                       frmText->txtName->paste();
+                   },
+                   "WXY", {"WXY（3文字まで）"}},
+        SpokenCase{"UnstorableAfterOne",
+                   [] {
+                       QTest::keyClicks(frmText->txtName, "Q");
+                       SendKey(frmText->txtName, Qt::Key_unknown, "한");
+                   },
+                   "Q", {"Q（使えない文字です）"}},
+        SpokenCase{"UnstorableInAFullBox",
+                   [] {
+                       QTest::keyClicks(frmText->txtName, "ABC");
+                       SendKey(frmText->txtName, Qt::Key_unknown, "한");
+                   },
+                   "ABC", {"ABC（3文字まで）"}}),
+    [](const ::testing::TestParamInfo<SpokenCase>& info) { return std::string(info.param.name); });
+
+// The dialog says what it is for once it is active, and only after the screen reader has had the dialog's
+// name and its name box.
+TEST_F(NameDialog, SaysWhatItWantsOnceActive)
+{
+    QElapsedTimer clock;
+    QStringList said;
+    qint64 firstAt = -1;
+    // Listening from the moment the dialog shows, before it can be active.
+    const platform::Override<forms::WindowModel::Observer> listen{
+        forms::WindowModel::ObserverSeam(), [&](forms::Form* form, forms::WindowModel::Event event) {
+            if (form != &frmText.get() || event != forms::WindowModel::Event::Shown)
+                return;
+            QObject::connect(frmText->window()->announcer(), &forms::Announcer::announced, frmText->window(),
+                             [&](const QString& text) {
+                                 if (said.isEmpty())
+                                     firstAt = clock.elapsed();
+                                 said << text;
+                             });
+        }};
+    clock.start();
+    const QString name = AskName([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 2000));
+        FinishWith("ABC");
+    });
+    EXPECT_EQ(said, QStringList{"ランクイン。名前を入力してください（3文字以内）"});
+    EXPECT_GE(firstAt, forms::kOpeningSettleMs);
+    EXPECT_EQ(name, "ABC");
+}
+
+// An input method that can limit what it composes is told the room the box has.
+TEST_F(NameDialog, InputMethodIsToldTheLimit)
+{
+    frmText->Show();
+    EXPECT_EQ(Box()->inputMethodQuery(Qt::ImMaximumTextLength).toInt(), 3);
+}
 
 TEST_F(NameDialog, EnterInTheNameBoxClicksOk)
 {

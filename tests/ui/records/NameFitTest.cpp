@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <cmath>
@@ -76,7 +77,7 @@ TEST_P(NameFit, RecordsRowShowsTheWholeNameBeforeTheCount)
     EXPECT_LT(name->geometry().right(), count->x());
     EXPECT_LE(forms::TextWidth(name->font(), Text()), name->width());
     EXPECT_FALSE(name->isCut());
-    if (forms::TextWidth(base, Text()) <= count->x() - name->x())
+    if (forms::TextWidth(base, Text()) <= name->fitRoom())
         EXPECT_EQ(name->font(), base) << "condensed although it fits";
     else
         EXPECT_LT(name->font().stretch(), 100);
@@ -88,6 +89,70 @@ INSTANTIATE_TEST_SUITE_P(Names, NameFit,
                       NameCase{"DenseKanji", "鬱鬱鬱"}, NameCase{"FullWidthLetters", "ＷＷＷ"},
                       NameCase{"Mixed", "Ｑ太郎"}, NameCase{"MixedWidths", "A山ｱ"}, NameCase{"OneKanji", "山"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+// The widest names of each kind of character, as drawn: between the last pixel of a name and the first of
+// its row's count there is a gap of at least a quarter of the font's height, at 1x and 2x. The count and
+// date columns stay where they are.
+class NameGap : public WindowTest, public ::testing::WithParamInterface<double> {
+protected:
+    static QImage Shot()
+    {
+        return frmRecord->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_P(NameGap, NamesEndAQuarterOfTheFontsHeightBeforeTheirCounts)
+{
+    if (!DrawsAtScale(GetParam()))
+        return;
+    const char* names[RankCount] = {"山田太", "ＷＷＷ", "WWW", "ＡＢＣ", "ﾔﾏﾀﾞ"};
+    const std::int16_t scores[RankCount] = {3, 5, 105, 7, 40};
+    RankTable table;
+    for (int i = 0; i < RankCount; ++i)
+        table[i] = {"", scores[i], 38047};
+    StartWithRanking(table);
+    frmRecord->Show();
+    const QImage counts = Shot(); // the same rows without names
+    QList<QRect> countColumns;
+    for (int i = 0; i < RankCount; ++i)
+        countColumns << QRect(frmRecord->lblScore[i]->pos(), frmRecord->lblDate[i]->geometry().bottomRight());
+    frmRecord->Unload();
+    ReturnToEventLoop();
+
+    for (int i = 0; i < RankCount; ++i)
+        table[i].Name = mdlMain::NameBytes(QString::fromUtf8(names[i]));
+    StartWithRanking(table);
+    frmRecord->Show();
+    const QImage shown = Shot();
+    ASSERT_EQ(shown.size(), counts.size());
+    const qreal scale = shown.devicePixelRatio();
+    for (int i = 0; i < RankCount; ++i) {
+        const forms::Label* name = frmRecord->lblName[i];
+        ASSERT_EQ(name->caption(), QString::fromUtf8(names[i]));
+        EXPECT_EQ(QRect(frmRecord->lblScore[i]->pos(), frmRecord->lblDate[i]->geometry().bottomRight()), countColumns[i]);
+        // Device pixels of the row: the name's are those the name changed, the count's the dark ones of
+        // the count column.
+        const QRect band = QRect(name->geometry().topLeft() * scale, name->geometry().bottomRight() * scale)
+                               .united(QRect(countColumns[i].topLeft() * scale, countColumns[i].bottomRight() * scale));
+        int nameRight = -1;
+        int countLeft = shown.width();
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) != counts.pixel(x, y))
+                    nameRight = std::max(nameRight, x);
+                if (x >= countColumns[i].left() * scale && qGray(counts.pixel(x, y)) < 96)
+                    countLeft = std::min(countLeft, x);
+            }
+        ASSERT_GE(nameRight, 0) << names[i] << " is not drawn";
+        const qreal quarter = QFontMetricsF(name->font()).height() * scale / 4;
+        EXPECT_GE(countLeft - nameRight - 1, quarter) << names[i] << ": name ends at " << nameRight << ", count starts at "
+                                                      << countLeft << " (device pixels)";
+        EXPECT_FALSE(name->isCut()) << names[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, NameGap, ::testing::Values(1.0, 2.0),
+                         [](const auto& info) { return info.param == 1.0 ? std::string("x1") : std::string("x2"); });
 
 // Names a file may hold but the dialog never makes: far too long, or with control characters.
 class HostileNames : public WindowTest {

@@ -4,6 +4,7 @@
 #include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
+#include "ui/forms/TextBox.h"
 #include "ui/game/FrmGame.h"
 #include "ui/records/FrmRecord.h"
 #include "ui/records/FrmText.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <bit>
 #include <cerrno>
@@ -85,6 +87,7 @@ protected:
         watch.onWindowShown = [this](QWidget* w) {
             if (frmText.Exists() && w == frmText->window()) {
                 events << "dialog";
+                dialogOwner = w->windowHandle()->transientParent();
                 tableWhenDialogShown = mdlMain::Ranking();
                 fileWhenDialogShown = QFileInfo::exists(RecordDat());
                 // Answered from inside the dialog's own loop, as the player would.
@@ -150,6 +153,7 @@ protected:
     std::optional<std::string> fileAfterCloseRequest;
     QStringList events;
     RankTable tableWhenDialogShown{};
+    QWindow* dialogOwner = nullptr;
     bool fileWhenDialogShown = false;
     bool gameLoadedWhenRecordsShown = false;
     std::optional<std::string> fileWhenRecordsShown;
@@ -261,6 +265,26 @@ TEST_F(Placement, SaveFailureShowsOneMessageAndKeepsTheEntryOnScreen)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"Record.dat", "Statistics.txt"}));
     EXPECT_FALSE(frmGame->IsLoaded());
+}
+
+// The dialog keeps its own frameless look and modality, and belongs to the game window: the window system
+// keeps it over that window.
+TEST_F(Placement, NameDialogBelongsToTheGameWindow)
+{
+    QWindow* game = nullptr;
+    watch.onWindowShown = [&, shown = watch.onWindowShown](QWidget* w) {
+        if (frmText.Exists() && w == frmText->window()) {
+            game = frmGame->window()->windowHandle();
+            EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+            EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+            EXPECT_EQ(w->size(), QSize(316, 160));
+        }
+        shown(w);
+    };
+    answer = "ABC";
+    WinRound(7);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(dialogOwner, game);
 }
 
 TEST_F(Placement, NextPlacementAsksAgainWithAFreshDialog)

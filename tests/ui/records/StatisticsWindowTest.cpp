@@ -156,7 +156,7 @@ TEST_P(RoundEnds, AreCountedSavedAtOnceAndShown)
     QSignalSpy said(statisticsWindow->window()->announcer(), &forms::Announcer::announced);
     ASSERT_TRUE(QTest::qWaitForWindowActive(statisticsWindow->window()));
     EXPECT_EQ(Values(), c.values);
-    ASSERT_EQ(said.size(), 1);
+    ASSERT_TRUE(said.wait(2000)) << "the summary follows the window's own name";
     EXPECT_EQ(said.at(0).at(0).toString(), c.summary);
     EXPECT_EQ(messages.texts.filter(QStringLiteral("統計")), QStringList()) << "no problem to tell";
 }

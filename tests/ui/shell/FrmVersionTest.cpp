@@ -312,22 +312,58 @@ TEST_F(AboutWindow, FailedOpeningFromTheKeyboardGivesTheSameMessage)
     EXPECT_TRUE(frmVersion->IsVisible());
 }
 
-// The focus frame shows only once the keyboard is used: the focus the window gives its first link on
-// opening leaves the link as a mouse player always saw it.
-TEST_F(AboutWindow, FocusFrameOnlyForTheKeyboard)
+// A clear frame round the link with the keyboard focus whenever the window is active: from the moment it
+// opens (its first link has the focus), then round the link Tab reaches, and none while another window is
+// active. Read from what is drawn, at 1x and 2x.
+class FocusFrame : public AboutWindow, public ::testing::WithParamInterface<double> {
+protected:
+    // Whether the two-pixel ring just outside `link` is drawn in a colour far from the window's own.
+    static bool Framed(const QImage& image, const QWidget* link)
+    {
+        const QRect r = link->geometry();
+        const QColor background = link->parentWidget()->palette().color(QPalette::Window);
+        const qreal scale = image.devicePixelRatio();
+        const QList<QPointF> ring{{r.left() - 1.5, r.center().y() + 0.5}, {r.right() + 1.5, r.center().y() + 0.5},
+                                  {r.center().x() + 0.5, r.top() - 1.5}, {r.center().x() + 0.5, r.bottom() + 1.5}};
+        for (const QPointF& at : ring) {
+            const QColor seen = image.pixelColor((at * scale).toPoint());
+            if (std::abs(qGray(seen.rgb()) - qGray(background.rgb())) < 96)
+                return false;
+        }
+        return true;
+    }
+};
+
+TEST_P(FocusFrame, RoundTheFocusedLinkWhileTheWindowIsActive)
 {
-    forms::Label* mail = frmVersion->lblMail;
-    frmVersion->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frmVersion->window()));
-    mail->clearFocus();
-    const QImage plain = mail->grab().toImage();
-    mail->setFocus(Qt::ActiveWindowFocusReason);
-    ASSERT_TRUE(mail->hasFocus());
-    EXPECT_EQ(mail->grab().toImage(), plain);
-    mail->clearFocus();
-    mail->setFocus(Qt::TabFocusReason);
-    EXPECT_NE(mail->grab().toImage(), plain);
+    if (!DrawsAtScale(GetParam()))
+        return;
+    forms::FormWindow* window = frmVersion->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(frmVersion->lblMail->hasFocus());
+    QImage shot = window->grab().toImage();
+    EXPECT_TRUE(Framed(shot, frmVersion->lblMail)) << "on opening";
+    EXPECT_FALSE(Framed(shot, frmVersion->lblHtml)) << "on opening";
+
+    QTest::keyClick(frmVersion->lblMail, Qt::Key_Tab);
+    ASSERT_TRUE(frmVersion->lblHtml->hasFocus());
+    shot = window->grab().toImage();
+    EXPECT_FALSE(Framed(shot, frmVersion->lblMail)) << "after Tab";
+    EXPECT_TRUE(Framed(shot, frmVersion->lblHtml)) << "after Tab";
+
+    QWidget other;
+    other.setGeometry(600, 600, 40, 40);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    shot = window->grab().toImage();
+    EXPECT_FALSE(Framed(shot, frmVersion->lblMail)) << "window inactive";
+    EXPECT_FALSE(Framed(shot, frmVersion->lblHtml)) << "window inactive";
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, FocusFrame, ::testing::Values(1.0, 2.0),
+                         [](const auto& info) { return info.param == 1.0 ? std::string("x1") : std::string("x2"); });
 
 TEST_F(AboutWindow, FailedOpeningLeavesTheWindowOpen)
 {
@@ -403,6 +439,8 @@ TEST_P(ModalAboutClose, TitleWindowWaitsUntilTheAboutWindowCloses)
         ASSERT_TRUE(frmVersion->IsVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frmVersion->window()));
         EXPECT_EQ(QApplication::activeModalWidget(), frmVersion->window());
+        // It belongs to the title window: the window system keeps it over that one.
+        EXPECT_EQ(frmVersion->window()->windowHandle()->transientParent(), title->windowHandle());
 
         // The title window takes no input meanwhile...
         QTest::mouseClick(title->windowHandle(), Qt::LeftButton, {}, start);
