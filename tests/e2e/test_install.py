@@ -1,4 +1,5 @@
-"""End to end as a player installs it: `cmake --install` into a read-only prefix, and the Debian package unpacked."""
+"""End to end as a player installs it: `cmake --install` into a read-only prefix, and the Debian package (built by
+the package test) unpacked."""
 import glob
 import gzip
 import os
@@ -12,6 +13,8 @@ from harness import Desktop
 from quadrix_e2e import JAPANESE, open_records, ranking_names, win_and_sign
 
 BUILD = os.environ.get("QUADRIX_BUILD_DIR", "")
+PACKAGES = os.environ.get("QUADRIX_PACKAGE_DIR", "")
+VERSION = os.environ.get("QUADRIX_VERSION", "")
 APP_ID = "com.example.quadrix"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
@@ -120,54 +123,28 @@ class InstalledCopy(unittest.TestCase):
 
 
 class DebianPackage(unittest.TestCase):
-    """The .deb cpack makes from the same build: contents, dependencies, lintian, and the unpacked game."""
+    """The package the package test built (tests/package), unpacked as a scratch root: the game as installed."""
 
     @classmethod
     def setUpClass(cls):
-        needs_build(cls)
+        debs = glob.glob(os.path.join(PACKAGES, "first", f"quadrix_{VERSION}-1_*.deb")) if PACKAGES else []
+        if len(debs) != 1:
+            raise unittest.SkipTest("no package: the package test (package_test) builds it")
+        cls.deb = debs[0]
         cls.tmp = tempfile.mkdtemp(prefix="quadrix-deb-")
         os.chmod(cls.tmp, 0o755)
-        done = run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.tmp])
-        debs = glob.glob(os.path.join(cls.tmp, "*.deb"))
-        if done.returncode != 0 or len(debs) != 1:
-            shutil.rmtree(cls.tmp, ignore_errors=True)
-            raise AssertionError(f"cpack failed: {done.stdout}{done.stderr}")
-        cls.deb = debs[0]
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.tmp, ignore_errors=True)
-
-    def field(self, name):
-        return run(["dpkg-deb", "-f", self.deb, name]).stdout.strip()
-
-    def test_contents_dependencies_and_lintian(self):
-        listed = run(["dpkg-deb", "-c", self.deb]).stdout
-        files = {line.split()[-1].lstrip(".") for line in listed.splitlines() if not line.startswith("d")}
-        expected = {"/usr/games/quadrix", f"/usr/share/applications/{APP_ID}.desktop",
-                    f"/usr/share/metainfo/{APP_ID}.metainfo.xml", "/usr/share/man/man6/quadrix.6.gz",
-                    "/usr/share/doc/quadrix/copyright", "/usr/share/doc/quadrix/changelog.Debian.gz",
-                    f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg"}
-        expected |= {f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in ICON_SIZES}
-        self.assertEqual(files, expected)
-
-        depends = [d.strip().split()[0] for d in self.field("Depends").split(",")]
-        for package in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "fonts-ipafont-gothic",
-                        "fonts-ipafont-mincho"):
-            self.assertIn(package, depends)
-        self.assertIn("xdg-utils", self.field("Recommends"))
-        self.assertEqual(self.field("Section"), "games")
-
-        lint = run(["lintian", "--no-cfg", self.deb])
-        findings = [line for line in lint.stdout.splitlines() if line[:2] in ("E:", "W:")]
-        print("\nlintian:", *findings, sep="\n  ")
-        self.assertEqual([line for line in findings if line.startswith("E:")], [], lint.stdout)
 
     def test_unpacked_package_keeps_the_ranking_per_user(self):
         root = os.path.join(self.tmp, "root")
         done = run(["dpkg-deb", "-x", self.deb, root])
         self.assertEqual(done.returncode, 0, done.stderr)
         games = os.path.join(root, "usr", "games")
+        version = run([os.path.join(games, "quadrix"), "--version"], env={"PATH": "/usr/bin:/bin"})
+        self.assertEqual((version.returncode, version.stdout), (0, f"quadrix {VERSION}\n"))
         with Desktop() as d:
             app = d.start(os.path.join(games, "quadrix"), cwd="/", env=JAPANESE)
             win_and_sign(d, app, "DEB")
