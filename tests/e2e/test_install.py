@@ -1,5 +1,5 @@
-"""End to end as a player installs it: `cmake --install` into a read-only prefix, and the Debian package (built by
-the package test) unpacked."""
+"""End to end as a player installs it: `cmake --install` into a read-only prefix and the uninstall target, and the
+Debian package (built by the package test) unpacked."""
 import glob
 import gzip
 import os
@@ -38,6 +38,16 @@ def tree(root):
             path = os.path.join(folder, name)
             st = os.lstat(path)
             found[os.path.relpath(path, root)] = (st.st_size, st.st_mtime_ns)
+    return found
+
+
+def with_parents(paths):
+    """The relative paths and every folder above them."""
+    found = set()
+    for path in paths:
+        while path:
+            found.add(path)
+            path = os.path.dirname(path)
     return found
 
 
@@ -120,6 +130,54 @@ class InstalledCopy(unittest.TestCase):
             app.close()
             self.assertEqual(app.wait_exit(10), 0)
         self.assertEqual(tree(self.prefix), before, "nothing written beside the installed program")
+
+
+class Uninstall(unittest.TestCase):
+    """`cmake --build <build> --target uninstall` after `cmake --install`: the installed files go, and of the
+    folders only those the install made."""
+
+    def setUp(self):
+        needs_build(self)
+        self.scratch = tempfile.mkdtemp(prefix="quadrix-uninstall-")
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+
+    def test_leaves_the_folders_as_they_were_before_the_install(self):
+        # name, prefix (in the scratch folder), what was there before, what is added after the install,
+        # installs, DESTDIR
+        other_icon = "p/share/icons/hicolor/48x48/apps/other.png"
+        cases = [
+            ("empty prefix", "p", ["p/"], [], 1, False),
+            # Folders that were there stay, emptied or not, with what else they hold.
+            ("folders there before", "p", ["p/share/applications/", "p/share/man/", other_icon], [], 1, False),
+            # A file put in a folder the install made keeps that folder and those above it.
+            ("file added later", "p", ["p/"], ["p/share/applications/mine.desktop"], 1, False),
+            # A second install finds the folders there, made by the first.
+            ("installed twice", "p", ["p/share/applications/"], [], 2, False),
+            ("prefix made by the install", "p/new/prefix", [], [], 1, False),
+            ("DESTDIR", "/usr/local", ["usr/share/"], [], 1, True),
+        ]
+        for name, prefix, present, added, installs, destdir in cases:
+            with self.subTest(name):
+                root = tempfile.mkdtemp(dir=self.scratch)
+                for entry in present:
+                    path = os.path.join(root, entry)
+                    os.makedirs(path if entry.endswith("/") else os.path.dirname(path), exist_ok=True)
+                    if not entry.endswith("/"):
+                        open(path, "w").close()
+                before = set(tree(root))
+                env = dict(os.environ, DESTDIR=root) if destdir else None
+                target = prefix if destdir else os.path.join(root, prefix)
+                for _ in range(installs):
+                    done = run(["cmake", "--install", BUILD, "--prefix", target], env=env)
+                    self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                installed = os.path.join(root, prefix.lstrip("/"), "games", "quadrix")
+                self.assertTrue(os.path.isfile(installed))
+                for entry in added:
+                    open(os.path.join(root, entry), "w").close()
+                kept = before | with_parents(added)
+                done = run(["cmake", "--build", BUILD, "--target", "uninstall"], env=env)
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                self.assertEqual(set(tree(root)), kept, done.stdout)
 
 
 class DebianPackage(unittest.TestCase):
