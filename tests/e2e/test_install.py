@@ -85,9 +85,10 @@ class InstalledCopy(unittest.TestCase):
             entry = f.read()
         # StartupWMClass: on X11 the windows' class is the program's name, which ties them to this entry.
         for line in ("Categories=Game;LogicGame;", f"Icon={APP_ID}", "Name[ja]=", "Comment[ja]=", "Keywords=",
-                     "StartupWMClass=quadrix"):
+                     "StartupWMClass=quadrix", "StartupNotify=true"):
             self.assertIn(line, entry)
-        done = run(["appstreamcli", "validate", "--no-net", self.path(f"share/metainfo/{APP_ID}.metainfo.xml")])
+        done = run(["appstreamcli", "validate", "--no-net", "--pedantic",
+                    self.path(f"share/metainfo/{APP_ID}.metainfo.xml")])
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
         for size in ICON_SIZES:
