@@ -90,8 +90,23 @@ def unpack(deb, into):
     os.makedirs(into)
     done = run(["dpkg-deb", "-R", deb, into])
     assert done.returncode == 0, done.stderr
+    # Regular files only: the links in a package may point outside the unpacked tree.
     return {os.path.relpath(os.path.join(folder, f), into): os.path.join(folder, f)
-            for folder, _, files in os.walk(into) for f in files}
+            for folder, _, files in os.walk(into) for f in files if not os.path.islink(os.path.join(folder, f))}
+
+
+def readable_bytes(path, scratch):
+    """The file's bytes; for a program or debug file, with its compressed debug sections unpacked, where the
+    folders of the sources are named."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if not data.startswith(b"\x7fELF"):
+        return data
+    plain = os.path.join(scratch, "plain.elf")
+    done = run(["objcopy", "--decompress-debug-sections", path, plain])
+    assert done.returncode == 0, done.stderr
+    with open(plain, "rb") as f:
+        return f.read()
 
 
 class Package(unittest.TestCase):
@@ -127,8 +142,7 @@ class Package(unittest.TestCase):
             for deb in self.debs.values():
                 files = unpack(built[name][deb], os.path.join(self.tmp, name, deb))
                 for relative, path in files.items():
-                    with open(path, "rb") as f:
-                        data = f.read()
+                    data = readable_bytes(path, self.tmp)
                     with self.subTest(build=name, deb=deb, file=relative):
                         self.assertEqual([d for d in folders if d in data], [])
 
