@@ -1,6 +1,7 @@
 """The Debian package as `dpkg-buildpackage -us -uc -b` makes it from a clean copy of the source tree: two builds in
 two folders, at two times and under different settings, give the same bytes; no build path gets into the files;
-the program is hardened; lintian has nothing to warn about but the missing bug number of a first upload."""
+the program is hardened; lintian has nothing to warn about, in the binary packages or the source package, but
+the missing bug number of a first upload."""
 import glob
 import os
 import re
@@ -54,13 +55,17 @@ def ccache_settings():
     return {"CMAKE_CXX_COMPILER_LAUNCHER": "ccache", "CCACHE_DIR": cache} if cache else {}
 
 
-def build(name):
-    tree = os.path.join(PACKAGES, FOLDERS[name])
+def copy_source(tree):
     os.makedirs(tree)
     for relative in source_files():
         target = os.path.join(tree, relative)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         shutil.copy(os.path.join(SOURCE, relative), target)  # files dated now: each build sees other times
+
+
+def build(name):
+    tree = os.path.join(PACKAGES, FOLDERS[name])
+    copy_source(tree)
     settings, umask = SETTINGS[name]
     env = {k: v for k, v in os.environ.items() if k not in ("SOURCE_DATE_EPOCH", "DEB_BUILD_OPTIONS", "LANG")}
     env.update(settings, **ccache_settings())
@@ -181,8 +186,20 @@ class Package(unittest.TestCase):
         symbols = unpack(built["first"][self.debs["symbols"]], os.path.join(self.tmp, "symbols"))
         self.assertIn(f"usr/lib/debug/.build-id/{build_id[:2]}/{build_id[2:]}.debug", symbols)
 
+    def source_package(self):
+        """The source package of a fresh copy: the upstream tarball (the tree without debian/), then dpkg-source."""
+        outputs, tree = os.path.join(PACKAGES, "source"), "quadrix"
+        copy_source(os.path.join(outputs, tree))
+        orig = os.path.join(outputs, f"quadrix_{VERSION}.orig.tar.xz")
+        done = run(["tar", "-cJf", orig, f"--exclude={tree}/debian", tree], cwd=outputs)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        done = run(["dpkg-source", "-b", tree], cwd=outputs)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        return os.path.join(outputs, f"quadrix_{VERSION}-1.dsc")
+
     def test_lintian_warns_of_nothing_else(self):
-        lint = run(["lintian", "-I", "-E", "--pedantic", "--no-cfg", built["first"]["changes"]])
+        lint = run(["lintian", "-I", "-E", "--pedantic", "--no-cfg", built["first"]["changes"],
+                    self.source_package()])
         tags = [line for line in lint.stdout.splitlines() if re.match(r"[EWIPXO]: ", line)]
         print("\nlintian:", *tags, sep="\n  ")
         self.assertEqual([t for t in tags if t[0] in "EW" and t.split()[2] not in ACCEPTED_WARNINGS], [],
