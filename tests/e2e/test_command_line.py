@@ -29,7 +29,7 @@ class CommandLine(unittest.TestCase):
             with self.subTest(arguments=arguments):
                 done = self.run_program(*arguments)
                 self.assertEqual((done.returncode, done.stdout, done.stderr), (0, f"quadrix {VERSION}\n", ""))
-        for arguments in (["--help"], ["-h"], ["--help-all"]):
+        for arguments in (["--help"], ["-h"]):
             with self.subTest(arguments=arguments):
                 done = self.run_program(*arguments)
                 self.assertEqual((done.returncode, done.stderr), (0, ""))
@@ -49,6 +49,7 @@ class CommandLine(unittest.TestCase):
     def test_options_and_arguments_it_does_not_take_are_refused(self):
         cases = [(["--bogus"], "quadrix: Unknown option 'bogus'."),
                  (["-x", "--level=3"], "quadrix: Unknown options: x, level."),
+                 (["--help-all"], "quadrix: Unknown option 'help-all'."),
                  (["Record.dat"], "quadrix: Unexpected argument 'Record.dat'.")]
         for arguments, said in cases:
             with self.subTest(arguments=arguments):

@@ -10,14 +10,19 @@ namespace shell {
 
 namespace {
 
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
+
 // The options the game takes. Single-dash words are read whole, as Qt reads its own (-platform, -reverse),
-// so that no Qt option is taken for a bundle of one-letter options.
+// so that no Qt option is taken for a bundle of one-letter options. Help is an option of its own rather than
+// the parser's, whose --help-all would promise Qt's options, which only a desktop's application object knows.
 void Describe(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(QCoreApplication::translate(
         "CommandLine", "QUADRIX, a code-breaking game: find four different digits from hits and blows."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addHelpOption();
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), kHelp},
+                                        QCoreApplication::translate("CommandLine", "Displays this help.")));
     parser.addVersionOption();
 }
 
@@ -57,11 +62,10 @@ std::optional<int> AnswerBeforeWindows(int& argc, char** argv)
     Describe(parser);
     // Errors are left for later: the unknown options may be Qt's own.
     parser.parse(arguments);
-    if (parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("help"))
-        || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(kVersion) || parser.isSet(kHelp)) {
         // The parser names the program after the application object, which needs no display.
         QCoreApplication core(argc, argv);
-        if (parser.isSet(QStringLiteral("version")))
+        if (parser.isSet(kVersion))
             parser.showVersion();
         parser.showHelp(0);
     }
