@@ -64,18 +64,20 @@ class Screenshots(CopyOnDesktop):
         self.shots = tempfile.mkdtemp(prefix="quadrix-shots-")
         self.addCleanup(shutil.rmtree, self.shots, True)
 
-    def grab(self, app, title: str, name: str) -> str:
-        """The window with its frame, as a PNG without time stamps in a scratch folder; returns its path and
-        the window's client origin in the picture."""
+    def camera(self, app, title: str, name: str):
+        """A function that takes the window with its frame as a PNG without time stamps in a scratch folder and
+        returns its path; and the window's client origin in the picture. The window stays where it is."""
         self.d.move(1, 1)  # no button under the pointer
         win = app.x_windows(title)[0]
         x, y, w, h = frame_rect(self.d, win)
-        screen = self.d.screenshot(os.path.join(self.shots, f"screen-{name}"))
         path = os.path.join(self.shots, name)
-        subprocess.run(["convert", screen, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-strip",
-                        "-define", "png:exclude-chunks=date,time", path], check=True)
-        self.assertEqual(png_size(path), (w, h))
-        return path, (win.x - x, win.y - y)
+
+        def shoot():
+            self.d._tool(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-strip",
+                          "-define", "png:exclude-chunks=date,time", path], timeout=20)
+            self.assertEqual(png_size(path), (w, h))
+            return path
+        return shoot, (win.x - x, win.y - y)
 
     def keep(self, path: str):
         """Puts the picture in docs/, leaving the file alone when its bytes are the same."""
@@ -90,11 +92,11 @@ class Screenshots(CopyOnDesktop):
 
     def test_title_records_and_game_windows(self):
         app = self.d.start(self.exe, cwd="/", env={**JAPANESE, **stopped_clock()})
-        title, _ = self.grab(app, "QUADRIX", "title-window.png")
+        title = self.camera(app, "QUADRIX", "title-window.png")[0]()
 
         open_records(self.d, app)
         self.assertEqual(app.text(control(app, "frmRecord.lblName(0)")), "山田太")
-        records, _ = self.grab(app, "成績", "records-window.png")
+        records = self.camera(app, "成績", "records-window.png")[0]()
         click_until(self.d, app, control(app, "frmRecord.cmdClose"), lambda: wait_window(app, "frmIndex", 2),
                     "the title window")
 
@@ -107,11 +109,13 @@ class Screenshots(CopyOnDesktop):
         # The same draw every run: the judgments of the stopped clock's code.
         self.assertEqual(results, ["H0 :B2", "H0 :B1"])
 
-        # The mark blinks: wait for a picture with it shown under the first digit.
+        # The mark blinks: take pictures until one has it shown under the first digit.
+        shoot, (cx, cy) = self.camera(app, "QUADRIX", "game-window.png")
+
         def with_mark():
-            path, (cx, cy) = self.grab(app, "QUADRIX", "game-window.png")
+            path = shoot()
             return path if sum(pixel(path, cx + MARK_POINT[0], cy + MARK_POINT[1])) < 100 else None
-        shot = app.wait_for(with_mark, 5, "a picture with the mark shown", interval=0.1)
+        shot = app.wait_for(with_mark, 15, "a picture with the mark shown", interval=0.05)
 
         for path in (title, records, shot):
             self.keep(path)
