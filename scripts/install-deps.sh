@@ -15,7 +15,7 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libx11-dev
   at-spi2-core python3 python3-pyatspi dbus-daemon dbus-bin
-  dpkg-dev file lintian desktop-file-utils appstream weston orca strace
+  dpkg-dev debhelper file lintian desktop-file-utils appstream faketime weston orca strace
 )
 
 wanted=("${play_packages[@]}")

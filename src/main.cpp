@@ -3,13 +3,20 @@
 #include "ui/forms/Form.h"
 #include "ui/forms/Icon.h"
 #include "ui/platform/InstallLayout.h"
+#include "ui/shell/CommandLine.h"
 #include "ui/shell/Main.h"
+#include "ui/shell/ProgramVersion.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUADRIX_VERSION));
+    if (const std::optional<int> answered = shell::AnswerBeforeWindows(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
+    if (const std::optional<int> refused = shell::RefuseOtherArguments(QCoreApplication::arguments()))
+        return *refused;
     // The program ends by its own rule (no window loaded after a handler), not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     // Message boxes in the windows' own face, rather than a second font family loaded for them.

@@ -1,4 +1,5 @@
-"""End to end as a player installs it: `cmake --install` into a read-only prefix, and the Debian package unpacked."""
+"""End to end as a player installs it: `cmake --install` into a read-only prefix and the uninstall target, and the
+Debian package (built by the package test) unpacked."""
 import glob
 import gzip
 import os
@@ -12,6 +13,8 @@ from harness import Desktop
 from quadrix_e2e import JAPANESE, open_records, ranking_names, win_and_sign
 
 BUILD = os.environ.get("QUADRIX_BUILD_DIR", "")
+PACKAGES = os.environ.get("QUADRIX_PACKAGE_DIR", "")
+VERSION = os.environ.get("QUADRIX_VERSION", "")
 APP_ID = "com.example.quadrix"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
@@ -35,6 +38,16 @@ def tree(root):
             path = os.path.join(folder, name)
             st = os.lstat(path)
             found[os.path.relpath(path, root)] = (st.st_size, st.st_mtime_ns)
+    return found
+
+
+def with_parents(paths):
+    """The relative paths and every folder above them."""
+    found = set()
+    for path in paths:
+        while path:
+            found.add(path)
+            path = os.path.dirname(path)
     return found
 
 
@@ -72,9 +85,10 @@ class InstalledCopy(unittest.TestCase):
             entry = f.read()
         # StartupWMClass: on X11 the windows' class is the program's name, which ties them to this entry.
         for line in ("Categories=Game;LogicGame;", f"Icon={APP_ID}", "Name[ja]=", "Comment[ja]=", "Keywords=",
-                     "StartupWMClass=quadrix"):
+                     "StartupWMClass=quadrix", "StartupNotify=true"):
             self.assertIn(line, entry)
-        done = run(["appstreamcli", "validate", "--no-net", self.path(f"share/metainfo/{APP_ID}.metainfo.xml")])
+        done = run(["appstreamcli", "validate", "--no-net", "--pedantic",
+                    self.path(f"share/metainfo/{APP_ID}.metainfo.xml")])
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
         for size in ICON_SIZES:
@@ -119,55 +133,77 @@ class InstalledCopy(unittest.TestCase):
         self.assertEqual(tree(self.prefix), before, "nothing written beside the installed program")
 
 
+class Uninstall(unittest.TestCase):
+    """`cmake --build <build> --target uninstall` after `cmake --install`: the installed files go, and of the
+    folders only those the install made."""
+
+    def setUp(self):
+        needs_build(self)
+        self.scratch = tempfile.mkdtemp(prefix="quadrix-uninstall-")
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+
+    def test_leaves_the_folders_as_they_were_before_the_install(self):
+        # name, prefix (in the scratch folder), what was there before, what is added after the install,
+        # installs, DESTDIR
+        other_icon = "p/share/icons/hicolor/48x48/apps/other.png"
+        cases = [
+            ("empty prefix", "p", ["p/"], [], 1, False),
+            # Folders that were there stay, emptied or not, with what else they hold.
+            ("folders there before", "p", ["p/share/applications/", "p/share/man/", other_icon], [], 1, False),
+            # A file put in a folder the install made keeps that folder and those above it.
+            ("file added later", "p", ["p/"], ["p/share/applications/mine.desktop"], 1, False),
+            # A second install finds the folders there, made by the first.
+            ("installed twice", "p", ["p/share/applications/"], [], 2, False),
+            ("prefix made by the install", "p/new/prefix", [], [], 1, False),
+            ("DESTDIR", "/usr/local", ["usr/share/"], [], 1, True),
+        ]
+        for name, prefix, present, added, installs, destdir in cases:
+            with self.subTest(name):
+                root = tempfile.mkdtemp(dir=self.scratch)
+                for entry in present:
+                    path = os.path.join(root, entry)
+                    os.makedirs(path if entry.endswith("/") else os.path.dirname(path), exist_ok=True)
+                    if not entry.endswith("/"):
+                        open(path, "w").close()
+                before = set(tree(root))
+                env = dict(os.environ, DESTDIR=root) if destdir else None
+                target = prefix if destdir else os.path.join(root, prefix)
+                for _ in range(installs):
+                    done = run(["cmake", "--install", BUILD, "--prefix", target], env=env)
+                    self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                installed = os.path.join(root, prefix.lstrip("/"), "games", "quadrix")
+                self.assertTrue(os.path.isfile(installed))
+                for entry in added:
+                    open(os.path.join(root, entry), "w").close()
+                kept = before | with_parents(added)
+                done = run(["cmake", "--build", BUILD, "--target", "uninstall"], env=env)
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                self.assertEqual(set(tree(root)), kept, done.stdout)
+
+
 class DebianPackage(unittest.TestCase):
-    """The .deb cpack makes from the same build: contents, dependencies, lintian, and the unpacked game."""
+    """The package the package test built (tests/package), unpacked as a scratch root: the game as installed."""
 
     @classmethod
     def setUpClass(cls):
-        needs_build(cls)
+        debs = glob.glob(os.path.join(PACKAGES, "first", f"quadrix_{VERSION}-1_*.deb")) if PACKAGES else []
+        if len(debs) != 1:
+            raise unittest.SkipTest("no package: the package test (package_test) builds it")
+        cls.deb = debs[0]
         cls.tmp = tempfile.mkdtemp(prefix="quadrix-deb-")
         os.chmod(cls.tmp, 0o755)
-        done = run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.tmp])
-        debs = glob.glob(os.path.join(cls.tmp, "*.deb"))
-        if done.returncode != 0 or len(debs) != 1:
-            shutil.rmtree(cls.tmp, ignore_errors=True)
-            raise AssertionError(f"cpack failed: {done.stdout}{done.stderr}")
-        cls.deb = debs[0]
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.tmp, ignore_errors=True)
-
-    def field(self, name):
-        return run(["dpkg-deb", "-f", self.deb, name]).stdout.strip()
-
-    def test_contents_dependencies_and_lintian(self):
-        listed = run(["dpkg-deb", "-c", self.deb]).stdout
-        files = {line.split()[-1].lstrip(".") for line in listed.splitlines() if not line.startswith("d")}
-        expected = {"/usr/games/quadrix", f"/usr/share/applications/{APP_ID}.desktop",
-                    f"/usr/share/metainfo/{APP_ID}.metainfo.xml", "/usr/share/man/man6/quadrix.6.gz",
-                    "/usr/share/doc/quadrix/copyright", "/usr/share/doc/quadrix/changelog.Debian.gz",
-                    f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg"}
-        expected |= {f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in ICON_SIZES}
-        self.assertEqual(files, expected)
-
-        depends = [d.strip().split()[0] for d in self.field("Depends").split(",")]
-        for package in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "fonts-ipafont-gothic",
-                        "fonts-ipafont-mincho"):
-            self.assertIn(package, depends)
-        self.assertIn("xdg-utils", self.field("Recommends"))
-        self.assertEqual(self.field("Section"), "games")
-
-        lint = run(["lintian", "--no-cfg", self.deb])
-        findings = [line for line in lint.stdout.splitlines() if line[:2] in ("E:", "W:")]
-        print("\nlintian:", *findings, sep="\n  ")
-        self.assertEqual([line for line in findings if line.startswith("E:")], [], lint.stdout)
 
     def test_unpacked_package_keeps_the_ranking_per_user(self):
         root = os.path.join(self.tmp, "root")
         done = run(["dpkg-deb", "-x", self.deb, root])
         self.assertEqual(done.returncode, 0, done.stderr)
         games = os.path.join(root, "usr", "games")
+        version = run([os.path.join(games, "quadrix"), "--version"], env={"PATH": "/usr/bin:/bin"})
+        self.assertEqual((version.returncode, version.stdout), (0, f"quadrix {VERSION}\n"))
         with Desktop() as d:
             app = d.start(os.path.join(games, "quadrix"), cwd="/", env=JAPANESE)
             win_and_sign(d, app, "DEB")

@@ -5,6 +5,7 @@
 #include "ui/shell/FakeBrowser.h"
 #include "ui/shell/FrmIndex.h"
 #include "ui/shell/FrmVersion.h"
+#include "ui/shell/ProgramVersion.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -111,6 +112,14 @@ TEST_F(AboutWindow, ReopeningCreatesTheLinksAfresh)
     EXPECT_EQ(Tints(), "dd");
     MoveOver("lblMail");
     EXPECT_EQ(Tints(), "kb");
+}
+
+// The version the window shows is the one --version prints and the package carries.
+TEST_F(AboutWindow, ShowsTheProgramVersion)
+{
+    const auto* version = frmVersion->window()->get<forms::Label>(QStringLiteral("Label3"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->caption(), QStringLiteral("Version " QUADRIX_VERSION));
 }
 
 struct HoverCase {

@@ -1,0 +1,95 @@
+// The command line: --help and --version, answered without a desktop, and a plain refusal when no desktop is named.
+#include "ui/shell/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace shell {
+
+namespace {
+
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
+
+// The options the game takes. Single-dash words are read whole, as Qt reads its own (-platform, -reverse),
+// so that no Qt option is taken for a bundle of one-letter options. Help is an option of its own rather than
+// the parser's, whose --help-all would promise Qt's options, which only a desktop's application object knows.
+void Describe(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine", "QUADRIX, a code-breaking game: find four different digits from hits and blows."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), kHelp},
+                                        QCoreApplication::translate("CommandLine", "Displays this help.")));
+    parser.addVersionOption();
+}
+
+QStringList ArgumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void SayOnStderr(const QString& line)
+{
+    std::fputs(qPrintable(line + u'\n'), stderr);
+}
+
+} // namespace
+
+bool DesktopNamed(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!environment.value(QString::fromLatin1(name)).isEmpty())
+            return true;
+    }
+    // Qt takes its options with one dash or two, and the value as the next argument.
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == u"-platform" || arguments[i] == u"--platform")
+            return true;
+    }
+    return false;
+}
+
+std::optional<int> AnswerBeforeWindows(int& argc, char** argv)
+{
+    const QStringList arguments = ArgumentsOf(argc, argv);
+    QCommandLineParser parser;
+    Describe(parser);
+    // Errors are left for later: the unknown options may be Qt's own.
+    parser.parse(arguments);
+    if (parser.isSet(kVersion) || parser.isSet(kHelp)) {
+        // The parser names the program after the application object, which needs no display.
+        QCoreApplication core(argc, argv);
+        if (parser.isSet(kVersion))
+            parser.showVersion();
+        parser.showHelp(0);
+    }
+    if (!DesktopNamed(arguments, QProcessEnvironment::systemEnvironment())) {
+        SayOnStderr(QCoreApplication::translate(
+            "CommandLine", "QUADRIX needs a graphical desktop (X11 or Wayland): start it from a desktop session."));
+        return 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> RefuseOtherArguments(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    Describe(parser);
+    QString error;
+    if (!parser.parse(arguments))
+        error = parser.errorText();
+    else if (!parser.positionalArguments().isEmpty())
+        error = QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    if (error.isEmpty())
+        return std::nullopt;
+    SayOnStderr(QCoreApplication::applicationName() + QStringLiteral(": ") + error);
+    return 1;
+}
+
+} // namespace shell

@@ -1,0 +1,73 @@
+"""The program's command line, run for real: --help and --version without any desktop, the one line said when no
+desktop is named, and the refusal of options and arguments it does not take."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+EXE = os.environ.get("QUADRIX_EXE", "")
+VERSION = os.environ.get("QUADRIX_VERSION", "")
+
+
+class CommandLine(unittest.TestCase):
+    def setUp(self):
+        if not EXE or not VERSION:
+            self.skipTest("QUADRIX_EXE and QUADRIX_VERSION are not set")
+        runtime = tempfile.TemporaryDirectory(prefix="quadrix-runtime-")
+        self.addCleanup(runtime.cleanup)
+        os.chmod(runtime.name, 0o700)
+        # Nothing of a desktop: no display variable, no Qt platform.
+        self.bare = {"PATH": "/usr/bin:/bin", "HOME": runtime.name, "XDG_RUNTIME_DIR": runtime.name,
+                     "LANG": "C.UTF-8"}
+
+    def run_program(self, *arguments, **env):
+        return subprocess.run([EXE, *arguments], env={**self.bare, **env}, capture_output=True, text=True,
+                              timeout=30, cwd="/")
+
+    def test_version_and_help_need_no_desktop(self):
+        for arguments in (["--version"], ["-v"], ["-reverse", "--version"]):
+            with self.subTest(arguments=arguments):
+                done = self.run_program(*arguments)
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (0, f"quadrix {VERSION}\n", ""))
+        for arguments in (["--help"], ["-h"]):
+            with self.subTest(arguments=arguments):
+                done = self.run_program(*arguments)
+                self.assertEqual((done.returncode, done.stderr), (0, ""))
+                self.assertIn("code-breaking game", done.stdout)
+                for option in ("-h, --help", "-v, --version"):
+                    self.assertIn(option, done.stdout)
+
+    def test_without_a_desktop_one_line_and_status_1(self):
+        for env in ({}, {"DISPLAY": "", "WAYLAND_DISPLAY": ""}):
+            with self.subTest(env=env):
+                done = self.run_program(**env)
+                self.assertEqual((done.returncode, done.stdout), (1, ""))
+                lines = done.stderr.splitlines()
+                self.assertEqual(len(lines), 1, done.stderr)
+                self.assertIn("graphical desktop", lines[0])
+
+    def test_options_and_arguments_it_does_not_take_are_refused(self):
+        cases = [(["--bogus"], "quadrix: Unknown option 'bogus'."),
+                 (["-x", "--level=3"], "quadrix: Unknown options: x, level."),
+                 (["--help-all"], "quadrix: Unknown option 'help-all'."),
+                 (["Record.dat"], "quadrix: Unexpected argument 'Record.dat'.")]
+        for arguments, said in cases:
+            with self.subTest(arguments=arguments):
+                done = self.run_program(*arguments, QT_QPA_PLATFORM="offscreen")
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (1, "", said + "\n"))
+
+    def test_qt_options_are_not_refused(self):
+        # Qt takes -platform and -reverse for itself: the game starts (and is stopped here).
+        game = subprocess.Popen([EXE, "-platform", "offscreen", "-reverse"], env=self.bare, cwd="/",
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            with self.assertRaises(subprocess.TimeoutExpired, msg="the game ended by itself"):
+                game.wait(timeout=3)
+        finally:
+            game.kill()
+            _, err = game.communicate()
+        self.assertNotIn("Unknown option", err)
+
+
+if __name__ == "__main__":
+    unittest.main()
