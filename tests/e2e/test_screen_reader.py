@@ -2,10 +2,13 @@
 import datetime
 import os
 import re
+import shutil
 import stat
+import subprocess
 import tempfile
 import unittest
 
+from harness import Desktop
 from quadrix_e2e import CopyOnDesktop, GameScreen, JAPANESE, Solver, control, wait_window, window_open
 from screen_reader import Orca
 
@@ -147,6 +150,45 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         app.wait_for(lambda: not window_open(app, "frmVersion"), 5, "the about window to close")
         app.close("QUADRIX")
         self.assertEqual(app.wait_exit(10), 0)
+
+
+def in_namespace(ns: str) -> list[int]:
+    """The processes, as this namespace numbers them, that live in the PID namespace ns ("pid:[…]")."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink(f"/proc/{entry}/ns/pid") == ns:
+                    found.append(int(entry))
+            except OSError:
+                pass
+    return found
+
+
+class OrcaKeepsToItself(unittest.TestCase):
+    """The suite's Orca starts beside another Orca of the same user, leaves it alone, and takes all of its
+    own processes with it when it stops."""
+
+    def test_another_orca_of_this_user_outlives_the_suites_orca(self):
+        folder = tempfile.mkdtemp(prefix="quadrix-orca-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        # Named orca, as a developer's own screen reader is: what Debian's orca looks for, and what
+        # --replace would kill.
+        other_orca = os.path.join(folder, "orca")
+        shutil.copy("/bin/sleep", other_orca)
+        other = subprocess.Popen([other_orca, "300"], start_new_session=True)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+
+        with Desktop() as d:
+            orca = Orca(d)
+            with orca:
+                self.assertIsNone(other.poll(), "the other orca was killed when this one started")
+                ns = os.readlink(f"/proc/{orca.init_pid()}/ns/pid")
+                self.assertNotEqual(ns, os.readlink("/proc/self/ns/pid"), "orca runs in this PID namespace")
+                self.assertTrue(in_namespace(ns))
+            self.assertEqual(in_namespace(ns), [], "processes of orca's namespace outlived it")
+        self.assertIsNone(other.poll(), "the other orca was killed")
 
 
 if __name__ == "__main__":
