@@ -168,8 +168,9 @@ TEST_P(RecordFileStates, ReadSaveAndModeAfter)
             ::lchown(e.path().c_str(), kNobody, kNobody);
         ::chown(folder.path().c_str(), kNobody, kNobody);
     }
-    if (c.modeBefore != 0 || c.outcome == LoadOutcome::Unreadable)
+    if (c.modeBefore != 0 || c.outcome == LoadOutcome::Unreadable) {
         ASSERT_EQ(::chmod(path.c_str(), c.modeBefore), 0);
+    }
     struct stat before {};
     const bool existed = ::lstat(path.c_str(), &before) == 0;
     const std::string bytesBefore = existed && S_ISREG(before.st_mode) ? ReadBytes(path) : "";
@@ -194,9 +195,10 @@ TEST_P(RecordFileStates, ReadSaveAndModeAfter)
     } else if (existed && S_ISREG(before.st_mode)) {
         EXPECT_EQ(ReadBytes(path), bytesBefore) << "a file that could not be read is never replaced";
     }
-    if (S_ISREG(before.st_mode) || !existed)
+    if (S_ISREG(before.st_mode) || !existed) {
         EXPECT_EQ(Listing(folder.path()).size(), std::filesystem::exists(folder / "target") ? 2u : 1u)
             << "no temporary file left";
+    }
     struct stat target {};
     if (::stat((folder / "target").c_str(), &target) == 0) {
         EXPECT_EQ(target.st_mode & 07777, 04755u) << "the symbolic link's target is left alone";

@@ -47,8 +47,9 @@ TEST_P(NameFit, NameBoxShowsTheWholeName)
 
     const qreal drawn = forms::TextWidth(box->font(), Text());
     EXPECT_LE(drawn, box->TextAreaWidth());
-    if (forms::TextWidth(base, Text()) <= box->TextAreaWidth())
+    if (forms::TextWidth(base, Text()) <= box->TextAreaWidth()) {
         EXPECT_EQ(box->font(), base) << "condensed although it fits";
+    }
 
     // The box does not scroll: the cursor at the end stands the whole text's width right of the cursor
     // at the start (a scrolled box would have moved the text left under it).
@@ -76,10 +77,11 @@ TEST_P(NameFit, RecordsRowShowsTheWholeNameBeforeTheCount)
     EXPECT_LT(name->geometry().right(), count->x());
     EXPECT_LE(forms::TextWidth(name->font(), Text()), name->width());
     EXPECT_FALSE(name->IsCut());
-    if (forms::TextWidth(base, Text()) <= count->x() - name->x())
+    if (forms::TextWidth(base, Text()) <= count->x() - name->x()) {
         EXPECT_EQ(name->font(), base) << "condensed although it fits";
-    else
+    } else {
         EXPECT_LT(name->font().stretch(), 100);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameFit,
