@@ -23,7 +23,8 @@ def isolation() -> list[str]:
     Debian's orca refuses to start while another process of the same user is named orca, and --replace
     SIGKILLs them all, on any display: the developer's own screen reader, or another suite's. In a namespace
     of its own with its own /proc, it sees none of them and can reach none. Without root this needs a user
-    namespace; where there is none the test fails rather than risk the user's screen reader."""
+    namespace; where there is none the test fails rather than risk the user's screen reader. The other way
+    round, other Orcas see all processes, this one too: it runs under another name (setproctitle.py)."""
     unshare = shutil.which("unshare")
     if not unshare:
         raise HarnessError("unshare (util-linux) is not installed: Orca cannot be kept apart from other Orcas")
@@ -75,8 +76,10 @@ class Orca:
                                                 "keybindings": {}}},
                        "pronunciations": {}, "keybindings": {}}, f)
         env = dict(self.d.env, PYTHONPATH=HERE, PYTHONDONTWRITEBYTECODE="1", GTK_A11Y="none", **self.extra_env)
-        self.proc = self.d._spawn([*isolation(), exe, "-u", self.prefs, "--debug-file", self.log], env,
-                                  "orca.log", preexec_fn=_die_hard_with_parent)
+        # Through the interpreter, so the process is never named orca: as a script it would be until Orca
+        # names itself, which setproctitle.py here turns into another name.
+        self.proc = self.d._spawn([*isolation(), "/usr/bin/python3", exe, "-u", self.prefs, "--debug-file",
+                                   self.log], env, "orca.log", preexec_fn=_die_hard_with_parent)
         deadline = time.monotonic() + self.timeout
         # Ready once it has greeted through its speech server.
         while time.monotonic() < deadline:

@@ -166,8 +166,8 @@ def in_namespace(ns: str) -> list[int]:
 
 
 class OrcaKeepsToItself(unittest.TestCase):
-    """The suite's Orca starts beside another Orca of the same user, leaves it alone, and takes all of its
-    own processes with it when it stops."""
+    """The suite's Orca starts beside another Orca of the same user, leaves it alone, hides from it, and
+    takes all of its own processes with it when it stops."""
 
     def test_another_orca_of_this_user_outlives_the_suites_orca(self):
         folder = tempfile.mkdtemp(prefix="quadrix-orca-")
@@ -185,6 +185,10 @@ class OrcaKeepsToItself(unittest.TestCase):
             with orca:
                 self.assertIsNone(other.poll(), "the other orca was killed when this one started")
                 ns = os.readlink(f"/proc/{orca.init_pid()}/ns/pid")
+                # What Debian's orca looks for before it starts, or kills with --replace.
+                seen = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True,
+                                      text=True).stdout.split()
+                self.assertNotIn(str(orca.init_pid()), seen, "another orca would see this one")
                 self.assertNotEqual(ns, os.readlink("/proc/self/ns/pid"), "orca runs in this PID namespace")
                 self.assertTrue(in_namespace(ns))
             self.assertEqual(in_namespace(ns), [], "processes of orca's namespace outlived it")
