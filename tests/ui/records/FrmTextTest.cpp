@@ -42,7 +42,9 @@ protected:
             if (frmText->IsVisible())
                 answer();
         });
-        QTimer::singleShot(3000, &guard, [] {
+        // Long enough for a busy machine's slowest answer; a dialog really left open fails here, well within
+        // the test's CTest time limit.
+        QTimer::singleShot(30000, &guard, [] {
             if (frmText->IsLoaded()) {
                 ADD_FAILURE() << "the dialog was left open";
                 frmText->Unload();
