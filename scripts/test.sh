@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds QUADRIX with its tests and runs every test through CTest; then the same
 # unit and window tests, and the record decoder's fuzz run, in a clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan). The first build's tests run while the second compiles.
+# UndefinedBehaviorSanitizer (build-asan). The first build's tests run while the second compiles, and
+# on beside the second build's tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,32 +17,41 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Test -DQUADRIX_BUILD_TESTS=ON
 cmake --build build -j"$jobs"
 
-log=build/ctest.log
-echo "test.sh: the tests of build run now; their output follows once build-asan is built (also in $log)"
-ctest --test-dir build --output-on-failure -j"$jobs" >"$log" 2>&1 &
-tests=$!
-trap 'kill "$tests" 2>/dev/null' EXIT
+# Each build's tests run in the background, their output kept in a log and printed at the end: build's
+# while build-asan compiles, build-asan's as soon as it is built.
+runs=()
+run_tests() {
+  local dir=$1
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" >"$dir/ctest.log" 2>&1 &
+  runs+=("$!:$dir")
+}
+stop_tests() {
+  local run
+  for run in "${runs[@]}"; do kill "${run%%:*}" 2>/dev/null; done
+}
+trap stop_tests EXIT
+echo "test.sh: the tests of build run now; their output follows at the end (also in build/ctest.log)"
+run_tests build
 
-# The compiler runs at a lower priority than the tests, so that their timed checks keep their pace.
+# The compiler runs at the lowest priority, so that the tests' timed checks keep their pace.
 asan_built=0
 cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Test -DQUADRIX_BUILD_TESTS=ON \
   -DQUADRIX_SANITIZE=ON && nice -n 19 cmake --build build-asan -j"$jobs" || asan_built=$?
-
-tests_passed=0
-wait "$tests" || tests_passed=$?
-trap - EXIT
-echo "===== ctest --test-dir build ====="
-cat "$log"
-
-asan_passed=0
 if ((asan_built == 0)); then
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" || asan_passed=$?
+  echo "test.sh: the tests of build-asan run now (also in build-asan/ctest.log)"
+  run_tests build-asan
 fi
 
 failed=()
-((tests_passed == 0)) || failed+=("the tests of build")
+for run in "${runs[@]}"; do
+  status=0
+  wait "${run%%:*}" || status=$?
+  echo "===== ctest --test-dir ${run#*:} ====="
+  cat "${run#*:}/ctest.log"
+  ((status == 0)) || failed+=("the tests of ${run#*:}")
+done
+trap - EXIT
 ((asan_built == 0)) || failed+=("building build-asan")
-((asan_built != 0 || asan_passed == 0)) || failed+=("the tests of build-asan")
 if ((${#failed[@]} > 0)); then
   printf 'test.sh: FAILED: %s\n' "${failed[@]}" >&2
   exit 1
