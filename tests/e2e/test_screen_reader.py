@@ -78,9 +78,12 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         self.said(r"1桁目 0", mark)
         mark = self.keys("Return")
         self.said(r"同じ数字を使ってはいけません", mark)
-        self.keys("Return")
+        mark = self.keys("Return")
         app.no_message_box(timeout=2)
         app.wait_for(lambda: "focused" in app.refresh(control(app, "frmGame.cmdJudg")).states, 5, "判定 again")
+        # Orca has taken in the game window's return once it reads 判定 again; a busy machine can delay that
+        # past the first keys of the guesses, and the window's name then cuts their announcements.
+        self.said(r"^判定 ", mark)
 
         # Real guesses, each heard with its result and the count; the mark is on the first digit.
         solver = Solver()
