@@ -390,7 +390,8 @@ class Desktop:
         """Starts a helper program in its own process group, its output to log in this desktop's folder."""
         with open(os.path.join(self.tmp, log), "ab") as out:
             return subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=kw.pop("stdout", out),
-                                    stderr=out, start_new_session=True, preexec_fn=_die_with_parent, **kw)
+                                    stderr=out, start_new_session=True,
+                                    preexec_fn=kw.pop("preexec_fn", _die_with_parent), **kw)
 
     def _tool(self, argv: list[str], check: bool = True, timeout: float = 10) -> str:
         """Runs an X tool against this display; stdout as text."""

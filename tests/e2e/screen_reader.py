@@ -5,6 +5,8 @@ import json
 import os
 import re
 import shutil
+import signal
+import subprocess
 import time
 
 from harness import Desktop, HarnessError, _kill_group
@@ -15,9 +17,40 @@ ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ", re.M)
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\s*\{[^{}]*\})?\s*$", re.S)
 
 
+def isolation() -> list[str]:
+    """The command prefix that runs Orca as process 1 of a PID namespace of its own.
+
+    Debian's orca refuses to start while another process of the same user is named orca, and --replace
+    SIGKILLs them all, on any display: the developer's own screen reader, or another suite's. In a namespace
+    of its own with its own /proc, it sees none of them and can reach none. Without root this needs a user
+    namespace; where there is none the test fails rather than risk the user's screen reader. The other way
+    round, other Orcas see all processes, this one too: it runs under another name (setproctitle.py)."""
+    unshare = shutil.which("unshare")
+    if not unshare:
+        raise HarnessError("unshare (util-linux) is not installed: Orca cannot be kept apart from other Orcas")
+    prefix = [unshare, "--pid", "--fork", "--mount-proc", "--kill-child"]
+    if os.geteuid() != 0:
+        prefix[1:1] = ["--user", "--map-current-user"]
+    probe = subprocess.run([*prefix, "true"], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                           timeout=10)
+    if probe.returncode != 0:
+        raise HarnessError("cannot give Orca a PID namespace of its own, and without one it could kill this "
+                           f"user's other Orcas: {' '.join(prefix)} failed: {probe.stderr.strip()}")
+    return prefix
+
+
+def _die_hard_with_parent() -> None:
+    """preexec_fn: unshare blocks SIGTERM while it waits, so it is told SIGKILL when the test process dies;
+    its --kill-child then takes the namespace down."""
+    import ctypes
+
+    ctypes.CDLL(None).prctl(1, int(signal.SIGKILL))  # PR_SET_PDEATHSIG
+
+
 class Orca:
-    """Debian's orca with a private settings folder and a silent speech server; use as a context manager.
-    Fails (HarnessError) with the reason when it cannot be started or does not come up."""
+    """Debian's orca with a private settings folder and a silent speech server, alone in a PID namespace;
+    use as a context manager. Fails (HarnessError) with the reason when it cannot be started or does not
+    come up."""
 
     def __init__(self, desktop: Desktop, env: dict | None = None, startup_timeout: float = 20):
         self.d = desktop
@@ -43,7 +76,10 @@ class Orca:
                                                 "keybindings": {}}},
                        "pronunciations": {}, "keybindings": {}}, f)
         env = dict(self.d.env, PYTHONPATH=HERE, PYTHONDONTWRITEBYTECODE="1", GTK_A11Y="none", **self.extra_env)
-        self.proc = self.d._spawn([exe, "--replace", "-u", self.prefs, "--debug-file", self.log], env, "orca.log")
+        # Through the interpreter, so the process is never named orca: as a script it would be until Orca
+        # names itself, which setproctitle.py here turns into another name.
+        self.proc = self.d._spawn([*isolation(), "/usr/bin/python3", exe, "-u", self.prefs, "--debug-file",
+                                   self.log], env, "orca.log", preexec_fn=_die_hard_with_parent)
         deadline = time.monotonic() + self.timeout
         # Ready once it has greeted through its speech server.
         while time.monotonic() < deadline:
@@ -57,8 +93,33 @@ class Orca:
             time.sleep(0.2)
         raise HarnessError(f"orca did not come up in {self.timeout} s: {self._tail()}")
 
+    def init_pid(self) -> int | None:
+        """Orca's process as seen from here: unshare's one child, process 1 of the namespace."""
+        try:
+            with open(f"/proc/{self.proc.pid}/task/{self.proc.pid}/children") as f:
+                children = f.read().split()
+        except (OSError, AttributeError):
+            return None
+        return int(children[0]) if children else None
+
+    def stop(self) -> None:
+        """Kills the namespace's process 1, which takes every process in the namespace with it; unshare
+        returns only once all of them are gone."""
+        if self.proc is None or self.proc.poll() is not None:
+            return
+        init = self.init_pid()
+        if init is not None:
+            try:
+                os.kill(init, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            _kill_group(self.proc)
+
     def __exit__(self, *exc) -> None:
-        _kill_group(self.proc)
+        self.stop()
         if exc[0] is not None:
             try:
                 shutil.copy(self.log, os.path.join(self.d.artifacts_dir(), "orca-debug.out"))

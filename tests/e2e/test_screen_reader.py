@@ -4,6 +4,7 @@ import datetime
 import itertools
 import os
 import re
+import shutil
 import stat
 import subprocess
 import sys
@@ -11,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from harness import HarnessError, _kill_group
+from harness import Desktop, HarnessError, _kill_group
 from quadrix_e2e import CopyOnDesktop, GameScreen, JAPANESE, Solver, control, wait_window, window_open
 from screen_reader import Orca
 
@@ -155,9 +156,12 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         self.said(r"1桁目 0", mark)
         mark = self.keys("Return")
         self.said(r"同じ数字を使ってはいけません", mark)
-        self.keys("Return")
+        mark = self.keys("Return")
         app.no_message_box(timeout=2)
         app.wait_for(lambda: "focused" in app.refresh(control(app, "frmGame.cmdJudg")).states, 5, "判定 again")
+        # Orca has taken in the game window's return once it reads 判定 again; a busy machine can delay that
+        # past the first keys of the guesses, and the window's name then cuts their announcements.
+        self.said(r"^判定 ", mark)
 
         # Real guesses, each heard with the guess, its result and the count; the mark is on the first digit.
         attempts, mark = self.win_by_ear(game)
@@ -387,6 +391,49 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         self.assertIsNone(reader.poll(), "the tree reader stopped")
         app.close("QUADRIX")
         self.assertEqual(app.wait_exit(10), 0)
+
+
+def in_namespace(ns: str) -> list[int]:
+    """The processes, as this namespace numbers them, that live in the PID namespace ns ("pid:[…]")."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink(f"/proc/{entry}/ns/pid") == ns:
+                    found.append(int(entry))
+            except OSError:
+                pass
+    return found
+
+
+class OrcaKeepsToItself(unittest.TestCase):
+    """The suite's Orca starts beside another Orca of the same user, leaves it alone, hides from it, and
+    takes all of its own processes with it when it stops."""
+
+    def test_another_orca_of_this_user_outlives_the_suites_orca(self):
+        folder = tempfile.mkdtemp(prefix="quadrix-orca-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        # Named orca, as a developer's own screen reader is: what Debian's orca looks for, and what
+        # --replace would kill.
+        other_orca = os.path.join(folder, "orca")
+        shutil.copy("/bin/sleep", other_orca)
+        other = subprocess.Popen([other_orca, "300"], start_new_session=True)
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+
+        with Desktop() as d:
+            orca = Orca(d)
+            with orca:
+                self.assertIsNone(other.poll(), "the other orca was killed when this one started")
+                ns = os.readlink(f"/proc/{orca.init_pid()}/ns/pid")
+                # What Debian's orca looks for before it starts, or kills with --replace.
+                seen = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True,
+                                      text=True).stdout.split()
+                self.assertNotIn(str(orca.init_pid()), seen, "another orca would see this one")
+                self.assertNotEqual(ns, os.readlink("/proc/self/ns/pid"), "orca runs in this PID namespace")
+                self.assertTrue(in_namespace(ns))
+            self.assertEqual(in_namespace(ns), [], "processes of orca's namespace outlived it")
+        self.assertIsNone(other.poll(), "the other orca was killed")
 
 
 if __name__ == "__main__":

@@ -34,6 +34,8 @@ class WindowsEndToEnd(CopyOnDesktop):
         return x, y, w, h
 
     def test_centred_windows_are_centred_with_their_frames(self):
+        # The only check that the frame counts: openbox's title bar makes it uneven, which Qt's offscreen
+        # platform, with the window tests, never does.
         app = self.start()
         title = self.assert_centred(app, "QUADRIX")
         self.assertGreater(title[3], app.x_windows("QUADRIX")[0].height, "the title window has a title bar")

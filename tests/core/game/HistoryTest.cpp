@@ -136,8 +136,9 @@ TEST_P(Commands, MapsKeysTheRoundLeavesInert)
 {
     const CommandCase& c = GetParam();
     EXPECT_EQ(GameCommandFor(c.keyCode, c.shift), c.command);
-    if (c.command != GameCommand::None)
+    if (c.command != GameCommand::None) {
         EXPECT_EQ(KeyActionFor(c.keyCode), KeyAction{});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, Commands,

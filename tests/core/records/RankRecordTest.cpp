@@ -10,6 +10,12 @@ using recordtest::SameTable;
 
 namespace {
 
+// GCC 12 at -O2 and above says the copy inside "P" + std::to_string(i) may overlap itself; a new string and
+// a literal cannot overlap, and the warning is a known false one of that compiler's std::string.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 RankTable TableOfScores(const std::vector<int>& scores)
 {
     RankTable t;
@@ -17,6 +23,9 @@ RankTable TableOfScores(const std::vector<int>& scores)
         t[i] = RankRecord{"P" + std::to_string(i), static_cast<std::int16_t>(scores[i]), 38000.0 + i};
     return t;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::vector<int> ScoresOf(const RankTable& t)
 {

@@ -197,8 +197,9 @@ TEST_P(RecordFileStates, ReadSaveAndModeAfter)
     }
     if (c.modeBefore != 0 || c.outcome == LoadOutcome::Unreadable) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
             ASSERT_EQ(::chmod(path.c_str(), c.modeBefore), 0);
+        }
     }
     struct stat before {};
     const bool existed = ::lstat(path.c_str(), &before) == 0;
@@ -720,7 +721,7 @@ TEST_F(Store, ALockFileLeftByADeadCopyIsTakenOver)
     WriteBytes(folder / RecordFolderLock::kLockFileName, std::to_string(gone) + "\n");
 
     std::vector<std::string> command = kNoFlock;
-    for (const std::string arg : {std::string(QUADRIX_SAVE_DRIVER), std::string("place"), path, std::string("0"),
+    for (const std::string& arg : {std::string(QUADRIX_SAVE_DRIVER), std::string("place"), path, std::string("0"),
                                   std::string("3"), std::string("1")})
         command.push_back(arg);
     EXPECT_EQ(RunProgram(command), 0);
@@ -733,7 +734,7 @@ TEST_F(Store, ALockFileOfALiveCopyIsWaitedFor)
         GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh test)";
     WriteBytes(folder / RecordFolderLock::kLockFileName, std::to_string(::getpid()) + "\n");
     std::vector<std::string> command = kNoFlock;
-    for (const std::string arg : {std::string(QUADRIX_SAVE_DRIVER), std::string("place"), path, std::string("0"),
+    for (const std::string& arg : {std::string(QUADRIX_SAVE_DRIVER), std::string("place"), path, std::string("0"),
                                   std::string("3"), std::string("1")})
         command.push_back(arg);
     const auto start = std::chrono::steady_clock::now();

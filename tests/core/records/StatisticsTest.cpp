@@ -238,8 +238,9 @@ TEST_P(Decoding, TellsDamagedAndNewerFiles)
 {
     const DecodedStatistics decoded = DecodeStatistics(GetParam().text);
     EXPECT_EQ(decoded.status, GetParam().status) << GetParam().text;
-    if (decoded.status != StatisticsText::Valid)
+    if (decoded.status != StatisticsText::Valid) {
         EXPECT_EQ(decoded.statistics, Statistics{}) << "nothing of a file that is not read is used";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(VersionLine, Decoding,

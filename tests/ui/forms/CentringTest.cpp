@@ -1,10 +1,9 @@
 // Centred windows are centred by their whole frame, title bar included.
-#include "support/WindowTest.h"
 #include "ui/forms/FormWindow.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTest>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -42,18 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Centring,
         CentreCase{"AreaOffset", {100, 50, 800, 600}, {346, 152}, {4, 24, 4, 4}, {327, 284}}),
     [](const ::testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
 
-// On the screen: whatever frame the platform adds, the frame's middle is the available area's middle.
-TEST_F(WindowTest, ShownWindowIsCentredByItsFrame)
-{
-    forms::FormWindow window(forms::TitleWindowLayout());
-    window.centreOnScreen();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ReturnToEventLoop();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect frame = window.frameGeometry();
-    EXPECT_LE((frame.center() - area.center()).manhattanLength(), 1)
-        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-}
+// Whether a shown window really sits centred by its frame is checked end to end, under a window manager
+// whose title bar makes the frame uneven (tests/e2e/test_windows.py, windows centred with their frames).
+// Qt's offscreen platform cannot show it: its frame, when it has one, is 2 px on every side, and an even
+// frame leaves a window centred by its client area centred by its frame too.
 
 } // namespace

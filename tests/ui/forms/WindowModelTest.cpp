@@ -99,11 +99,28 @@ TEST_F(WindowModel, ModalShowReturnsWhenHiddenAndTimersKeepTicking)
 {
     first.Show();
     first.tmrTick->start(5);
-    QTimer::singleShot(100, [&] {
+    // The modal window is hidden once the other window's timer has ticked a few times inside its loop, or
+    // after 5 s if it never does: counting ticks in a fixed time would fail on a busy machine, where Qt
+    // runs a late timer once rather than catching up.
+    bool hidden = false;
+    const auto hide = [&] {
+        if (hidden)
+            return;
+        hidden = true;
         EXPECT_TRUE(second.IsVisible());
         EXPECT_TRUE(second.window()->isModal());
         second.Hide();
+    };
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (first.ticks > 3)
+            hide();
     });
+    watch.start(1);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, hide);
+    giveUp.start(5000);
     second.ShowModal();
     EXPECT_TRUE(second.IsLoaded());
     EXPECT_FALSE(second.IsVisible());

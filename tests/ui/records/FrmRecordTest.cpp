@@ -70,6 +70,13 @@ TEST_P(RowDisplay, RowShowsNameScoreAndDate)
         EXPECT_EQ(Row(i), DefaultRow()) << "place " << i;
 }
 
+// GCC 12 at -O2 and above finds a RowCase's name "maybe uninitialized" in the name generator this macro writes:
+// the macro also builds the cases in a branch that never runs, only to check their type, and GCC loses track
+// of std::string's short-string buffer there. Every name is initialised; the warning is false.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 INSTANTIATE_TEST_SUITE_P(Rows, RowDisplay,
     ::testing::Values(
         RowCase{"ThreeDigitPadding", {"ABC", 7, 38047}, "ABC", "007回", QDate(2004, 3, 1)},
@@ -88,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, RowDisplay,
         RowCase{"TruncatedDoubleByteName", {"AB\x82", 1, 38047}, "AB", "001回", QDate(2004, 3, 1)},
         RowCase{"InvalidByteInName", {"\xFF" "C", 1, 38047}, "C", "001回", QDate(2004, 3, 1)}),
     [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST_F(RecordsWindow, LabelsFollowTheirTextFromAFixedCorner)
 {

@@ -47,7 +47,9 @@ protected:
             if (frmText->IsVisible())
                 answer();
         });
-        QTimer::singleShot(3000, &guard, [] {
+        // Long enough for a busy machine's slowest answer; a dialog really left open fails here, well within
+        // the test's CTest time limit.
+        QTimer::singleShot(30000, &guard, [] {
             if (frmText->IsLoaded()) {
                 ADD_FAILURE() << "the dialog was left open";
                 frmText->Unload();
@@ -234,8 +236,9 @@ TEST_P(SpokenEntry, WhatTheBoxKeepsIsSaidWhenItTakesLessThanCameIn)
     said.removeIf([](const QString& s) { return !s.contains("（"); });
     said.removeAll(QStringLiteral("ランクイン。名前を入力してください（3文字以内）"));
     EXPECT_EQ(said, c.said);
-    if (!held.isEmpty())
+    if (!held.isEmpty()) {
         EXPECT_EQ(name, held);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SpokenEntry,

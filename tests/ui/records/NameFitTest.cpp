@@ -48,8 +48,9 @@ TEST_P(NameFit, NameBoxShowsTheWholeName)
 
     const qreal drawn = forms::TextWidth(box->font(), Text());
     EXPECT_LE(drawn, box->textAreaWidth());
-    if (forms::TextWidth(base, Text()) <= box->textAreaWidth())
+    if (forms::TextWidth(base, Text()) <= box->textAreaWidth()) {
         EXPECT_EQ(box->font(), base) << "condensed although it fits";
+    }
 
     // The box does not scroll: the cursor at the end stands the whole text's width right of the cursor
     // at the start (a scrolled box would have moved the text left under it).
@@ -77,10 +78,11 @@ TEST_P(NameFit, RecordsRowShowsTheWholeNameBeforeTheCount)
     EXPECT_LT(name->geometry().right(), count->x());
     EXPECT_LE(forms::TextWidth(name->font(), Text()), name->width());
     EXPECT_FALSE(name->isCut());
-    if (forms::TextWidth(base, Text()) <= name->fitRoom())
+    if (forms::TextWidth(base, Text()) <= name->fitRoom()) {
         EXPECT_EQ(name->font(), base) << "condensed although it fits";
-    else
+    } else {
         EXPECT_LT(name->font().stretch(), 100);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NameFit,

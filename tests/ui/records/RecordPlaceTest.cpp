@@ -144,8 +144,9 @@ TEST_P(RecordPlaceTable, LoadsSavesAndReloadsFromTheChosenFile)
 
     const RankTable old = TableWith("OLD", 4);
     const RankTable mine = TableWith("MINE", 3);
-    if (c.oldTableBeside)
+    if (c.oldTableBeside) {
         ASSERT_TRUE(recordtest::ReplaceFile(Beside(), EncodeRecords(old)));
+    }
     const std::string oldBytes = c.oldTableBeside ? ReadBytes(Beside()) : std::string();
     const std::string expected = At(c.expectedFile);
     if (c.perUserTableBefore) {
@@ -174,8 +175,9 @@ TEST_P(RecordPlaceTable, LoadsSavesAndReloadsFromTheChosenFile)
     if (expected != Beside()) {
         // Nothing is written beside a per-user copy: an old table there stays as it was, byte for byte.
         EXPECT_EQ(ProgramFolderEntries(), entriesBefore);
-        if (c.oldTableBeside)
+        if (c.oldTableBeside) {
             EXPECT_EQ(Hex(ReadBytes(Beside())), Hex(oldBytes));
+        }
     }
 }
 

@@ -243,8 +243,9 @@ TEST_P(Chart, BarsInProportionLabelledWithTheirCounts)
         EXPECT_EQ(drawn.bottom(), area.bottom());
         const double expected = static_cast<double>(area.height()) * static_cast<double>(count) / static_cast<double>(most);
         EXPECT_NEAR(drawn.height(), std::max(expected, 2.0), 1.0);
-        if (count == most)
+        if (count == most) {
             EXPECT_EQ(drawn.height(), area.height());
+        }
     }
     ASSERT_GT(statisticsWindow->bars[0]->barArea().height(), 100) << "room enough to tell the bars apart";
 }
@@ -325,8 +326,9 @@ TEST_P(Reset, AsksFirstAndClearsAndSavesOnlyOnYes)
     EXPECT_EQ(Values()[0], GetParam().cleared ? "0回" : "2回");
     EXPECT_EQ(statisticsWindow->bars[3]->count(), GetParam().cleared ? 0u : 1u);
     EXPECT_EQ(said.size(), GetParam().cleared ? 1 : 0);
-    if (GetParam().cleared)
+    if (GetParam().cleared) {
         EXPECT_EQ(said.at(0).at(0).toString(), "0回遊んで0回正解");
+    }
     EXPECT_TRUE(statisticsWindow->IsVisible());
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(ReadBytes(RecordDat().toStdString()), ranking) << "the ranking is not statistics";
