@@ -1,7 +1,7 @@
 // The round's history and its wording.
 #include "core/game/History.h"
 
-void History::Add(const Round::Digits& guess, const Round::Judged& judged)
+void History::add(const Round::Digits& guess, const Round::Judged& judged)
 {
     if (judged.outcome != Round::Outcome::Scored)
         return;
@@ -27,8 +27,8 @@ std::string HistoryRowText(const HistoryRow& row, const HistoryWords& words)
 
 std::string HistorySpeech(const History& history, const HistoryWords& words, std::size_t maxRows)
 {
-    std::string said = FillPattern(words.count, {std::to_string(history.Count())});
-    const auto& rows = history.Rows();
+    std::string said = FillPattern(words.count, {std::to_string(history.count())});
+    const auto& rows = history.rows();
     std::size_t told = 0;
     for (auto row = rows.rbegin(); row != rows.rend() && told < maxRows; ++row, ++told)
         said += HistoryRowText(*row, words) + words.rowEnd;

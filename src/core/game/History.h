@@ -21,11 +21,11 @@ public:
     // Keeps a scored judgment of `guess`; a refused guess is no attempt and is left out. The attempt
     // count stops at Round::MaxAttempts, and so does the list: a judgment there takes the place of the
     // last row, which then shows what the counter shows.
-    void Add(const Round::Digits& guess, const Round::Judged& judged);
-    void Clear() { rows_.clear(); }
+    void add(const Round::Digits& guess, const Round::Judged& judged);
+    void clear() { rows_.clear(); }
 
-    const std::vector<HistoryRow>& Rows() const { return rows_; }
-    std::size_t Count() const { return rows_.size(); }
+    const std::vector<HistoryRow>& rows() const { return rows_; }
+    std::size_t count() const { return rows_.size(); }
 
 private:
     std::vector<HistoryRow> rows_;

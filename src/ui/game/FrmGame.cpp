@@ -86,17 +86,17 @@ void FrmGame::Form_Load()
     PlayRecord.Name.clear();
     PlayRecord.Score = 0;
     roundEnded_ = false;
-    history.Clear();
+    history.clear();
     MakeNumber();
     FreshScreen();
 }
 
 void FrmGame::Form_Unload()
 {
-    EndRound(RoundEnd::Abandoned);
+    endRound(RoundEnd::Abandoned);
 }
 
-void FrmGame::EndRound(RoundEnd how)
+void FrmGame::endRound(RoundEnd how)
 {
     countRound(how);
     statistics::TellNotices();
@@ -201,11 +201,11 @@ void FrmGame::Judgment()
         return;
     }
     PlayRecord.Score = judged.attempts;
-    const std::size_t rowsBefore = history.Count();
-    history.Add(round.InputNumber, judged);
+    const std::size_t rowsBefore = history.count();
+    history.add(round.InputNumber, judged);
     if (historyWindow) {
-        const QString row = historyRow(history.Rows().back());
-        if (history.Count() > rowsBefore)
+        const QString row = historyRow(history.rows().back());
+        if (history.count() > rowsBefore)
             historyWindow->addRow(row);
         else // the count has stopped at its largest value
             historyWindow->replaceLastRow(row);
@@ -268,8 +268,8 @@ void FrmGame::openHistory()
         connect(historyWindow, &HistoryWindow::closedByUser, this, [] { platform::SetHistoryWindowOpen(false); });
     }
     QStringList rows;
-    rows.reserve(static_cast<qsizetype>(history.Count()));
-    for (const HistoryRow& row : history.Rows())
+    rows.reserve(static_cast<qsizetype>(history.count()));
+    for (const HistoryRow& row : history.rows())
         rows << historyRow(row);
     historyWindow->setRows(rows);
     historyWindow->open();
@@ -311,7 +311,7 @@ void FrmGame::giveUp()
     if (!confirmed || !IsLoaded())
         return;
     platform::ShowMessage(kAnswerMessage.arg(QString::fromStdString(DigitsText(round.AnswerNumber))));
-    EndRound(RoundEnd::GivenUp);
+    endRound(RoundEnd::GivenUp);
     Unload();
     frmIndex->Show();
 }

@@ -41,7 +41,7 @@ public:
 
     // The round in play is over: counted in the statistics as won, given up or left, once per round. A round
     // the window unloads without a result counts as left, provided it had a judgment.
-    void EndRound(RoundEnd how);
+    void endRound(RoundEnd how);
 
     // What the screen reader says: the marked position and its digit, the marked digit alone.
     QString positionSpeech() const;
@@ -82,7 +82,7 @@ protected:
 
 private:
     void announce(const QString& text);
-    // EndRound without telling the player of a problem with the statistics' file yet.
+    // endRound without telling the player of a problem with the statistics' file yet.
     void countRound(RoundEnd how);
     void runCommand(GameCommand command);
     void openHistory();

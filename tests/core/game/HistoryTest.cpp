@@ -21,7 +21,7 @@ History Play(const Round::Digits& secret, const std::vector<Round::Digits>& gues
     std::int16_t attempts = startCount;
     for (const Round::Digits& guess : guesses) {
         const Round::Judged judged = Judge(guess, secret, attempts);
-        history.Add(guess, judged);
+        history.add(guess, judged);
         attempts = judged.attempts;
     }
     return history;
@@ -53,10 +53,10 @@ TEST_P(Rounds, RowsComeFromScoredJudgmentsOnly)
     const PlayCase& c = GetParam();
     const History history = Play(c.secret, c.guesses);
     std::vector<std::string> rows;
-    for (const HistoryRow& row : history.Rows())
+    for (const HistoryRow& row : history.rows())
         rows.push_back(HistoryRowText(row, kJapanese));
     EXPECT_EQ(rows, c.rows);
-    EXPECT_EQ(history.Count(), c.guesses.size() - Refused(c.guesses)) << "one row per counted attempt";
+    EXPECT_EQ(history.count(), c.guesses.size() - Refused(c.guesses)) << "one row per counted attempt";
     EXPECT_EQ(HistorySpeech(history, kJapanese, 100), c.speech);
 }
 
@@ -91,19 +91,19 @@ TEST(History, OtherWordsInOtherOrders)
 TEST(History, StopsGrowingWhereTheCountStops)
 {
     const History history = Play(D(1, 2, 3, 4), {D(5, 6, 7, 8), D(1, 3, 5, 2), D(4, 3, 2, 1)}, Round::MaxAttempts - 2);
-    ASSERT_EQ(history.Count(), 2u);
-    EXPECT_EQ(history.Rows()[0], (HistoryRow{Round::MaxAttempts - 1, D(5, 6, 7, 8), 0, 0}));
-    EXPECT_EQ(history.Rows()[1], (HistoryRow{Round::MaxAttempts, D(4, 3, 2, 1), 0, 4}));
-    EXPECT_EQ(HistoryRowText(history.Rows()[1], kJapanese), "32767回目 4321 H0 :B4");
+    ASSERT_EQ(history.count(), 2u);
+    EXPECT_EQ(history.rows()[0], (HistoryRow{Round::MaxAttempts - 1, D(5, 6, 7, 8), 0, 0}));
+    EXPECT_EQ(history.rows()[1], (HistoryRow{Round::MaxAttempts, D(4, 3, 2, 1), 0, 4}));
+    EXPECT_EQ(HistoryRowText(history.rows()[1], kJapanese), "32767回目 4321 H0 :B4");
 }
 
 TEST(History, ClearStartsAgain)
 {
     History history = Play(D(1, 2, 3, 4), {D(5, 6, 7, 8)});
-    history.Clear();
-    EXPECT_EQ(history.Count(), 0u);
-    history.Add(D(1, 3, 5, 2), Judge(D(1, 3, 5, 2), D(1, 2, 3, 4), 0));
-    EXPECT_EQ(history.Rows(), (std::vector<HistoryRow>{{1, D(1, 3, 5, 2), 1, 2}}));
+    history.clear();
+    EXPECT_EQ(history.count(), 0u);
+    history.add(D(1, 3, 5, 2), Judge(D(1, 3, 5, 2), D(1, 2, 3, 4), 0));
+    EXPECT_EQ(history.rows(), (std::vector<HistoryRow>{{1, D(1, 3, 5, 2), 1, 2}}));
 }
 
 TEST(FillPattern, PutsValuesWhereTheirNumbersStand)

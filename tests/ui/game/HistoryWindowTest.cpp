@@ -134,7 +134,7 @@ TEST_F(GameHistory, NewestRowStaysInViewInALongRound)
 TEST_F(GameHistory, LongestRoundKeepsOneRowPerCount)
 {
     for (int n = 0; n < Round::MaxAttempts - 1; ++n)
-        frmGame->history.Add({5, 6, 7, 8}, ::Judge({5, 6, 7, 8}, {1, 2, 3, 4}, static_cast<std::int16_t>(n)));
+        frmGame->history.add({5, 6, 7, 8}, ::Judge({5, 6, 7, 8}, {1, 2, 3, 4}, static_cast<std::int16_t>(n)));
     frmGame->PlayRecord.Score = Round::MaxAttempts - 1;
     Press(Qt::Key_H);
     ASSERT_EQ(Rows().size(), Round::MaxAttempts - 1);

@@ -120,7 +120,7 @@ const EndCase kEnds[] = {
         [] {
             StartRound(2);
             // As the give-up does: the round ends, then the game window makes way for the title window.
-            frmGame->EndRound(RoundEnd::GivenUp);
+            frmGame->endRound(RoundEnd::GivenUp);
             frmGame->Unload();
             frmIndex->Show();
         },
@@ -168,7 +168,7 @@ TEST_F(StatisticsTest, ARoundWithoutAJudgmentIsNotCountedHoweverItEnds)
 {
     mdlMain::Main();
     StartRound(0);
-    frmGame->EndRound(RoundEnd::GivenUp);
+    frmGame->endRound(RoundEnd::GivenUp);
     frmGame->Unload();
     frmIndex->Show();
     StartRound(0);
@@ -185,8 +185,8 @@ TEST_F(StatisticsTest, EachRoundCountsOnceAndTheWindowAddsUpEveryKind)
     StartRound(0);
     frmGame->round.InputNumber = {5, 6, 7, 8};
     frmGame->cmdJudg_Click();
-    frmGame->EndRound(RoundEnd::GivenUp);
-    frmGame->EndRound(RoundEnd::Abandoned); // already over: no second count
+    frmGame->endRound(RoundEnd::GivenUp);
+    frmGame->endRound(RoundEnd::Abandoned); // already over: no second count
     frmGame->Unload();                      // nor by its unload
     frmIndex->Show();
     StartRound(3);
