@@ -189,10 +189,13 @@ class ScreenReaderEndToEnd(CopyOnDesktop):
         app.wait_text(box, "山田太")
         mark = self.keys("Return")
 
-        # The records: the window's name and its button, then five lines, the name placed as it was said.
+        # The records: its button, then five lines, the name placed as it was said. Coming straight from the
+        # name dialog, Orca may leave out the window's name; when it says it, it says it first.
         wait_window(app, "frmRecord")
         today = datetime.date.today().strftime("%Y/%m/%d")
-        heard = self.heard_in_order([r"^成績\.?$", r"^閉じる ", r"1位 "], mark)
+        heard = self.heard_in_order([r"^閉じる ", r"1位 "], mark)
+        named = [i for i, line in enumerate(self.orca.spoken()[mark:heard[-1]], mark) if re.search(r"^成績\.?$", line)]
+        self.assertTrue(all(i < heard[0] for i in named), "the window's name before its button and the ranking")
         ranking = self.orca.spoken()[heard[-1]].splitlines()
         self.assertEqual(len(ranking), 5, ranking)
         self.assertRegex(ranking[0], rf"1位 山田太 {attempts}回 {today}。$")

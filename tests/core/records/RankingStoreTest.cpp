@@ -611,6 +611,16 @@ TEST_F(Store, KilledSavesLeaveTheOldOrTheNewTableAndNoTemporaryFile)
     RecordProperty("figures", figures);
 }
 
+// LeakSanitizer, in the sanitizer build, cannot work under a tracer: it is left out of traced programs.
+const std::vector<std::string> kTraced = {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "/usr/bin/strace", "-f",
+                                          "-qq", "-o", "/dev/null"};
+const std::vector<std::string> kNoFlock = [] {
+    std::vector<std::string> command = kTraced;
+    for (const char* arg : {"-e", "trace=flock", "-e", "inject=flock:error=ENOLCK"})
+        command.push_back(arg);
+    return command;
+}();
+
 // How the two copies run: as they are, or with every flock failing as on a file system without it (the
 // fault injected into the real program by strace), so that the lock file stands in.
 struct CopiesCase {
@@ -624,8 +634,8 @@ class TwoCopies : public Store, public ::testing::WithParamInterface<CopiesCase>
 protected:
     void SetUp() override
     {
-        if (!GetParam().prefix.empty() && ::access(GetParam().prefix[0].c_str(), X_OK) != 0)
-            GTEST_SKIP() << GetParam().prefix[0] << " is not installed (scripts/install-deps.sh test)";
+        if (!GetParam().prefix.empty() && ::access(kNoFlock[2].c_str(), X_OK) != 0)
+            GTEST_SKIP() << kNoFlock[2] << " is not installed (scripts/install-deps.sh test)";
     }
 
     std::vector<std::string> Command(std::vector<std::string> args) const
@@ -636,8 +646,6 @@ protected:
     }
 };
 
-const std::vector<std::string> kNoFlock = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock",
-                                           "-e", "inject=flock:error=ENOLCK"};
 
 TEST_P(TwoCopies, PlacingRoundsLoseNoEntryAndLeaveNothingBehind)
 {
@@ -691,12 +699,14 @@ class EndlessFault : public Store, public ::testing::WithParamInterface<EndlessC
 
 TEST_P(EndlessFault, EndsTheSaveInBoundedTime)
 {
-    if (::access(kNoFlock[0].c_str(), X_OK) != 0)
+    if (::access(kNoFlock[2].c_str(), X_OK) != 0)
         GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh test)";
     WriteBytes(path, kSample);
-    const std::vector<std::string> command = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                                              std::string("inject=") + GetParam().inject, QUADRIX_SAVE_DRIVER,
-                                              "place", path, "0", "3", "1"};
+    std::vector<std::string> command = kTraced;
+    for (const std::string& arg : {std::string("-e"), std::string("inject=") + GetParam().inject,
+                                   std::string(QUADRIX_SAVE_DRIVER), std::string("place"), path, std::string("0"),
+                                   std::string("3"), std::string("1")})
+        command.push_back(arg);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(RunProgram(command), 1) << "the save reports the failure";
     EXPECT_LT(std::chrono::steady_clock::now() - start, RecordFolderLock::kWait + std::chrono::seconds(3));
@@ -712,7 +722,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndlessFault,
 
 TEST_F(Store, ALockFileLeftByADeadCopyIsTakenOver)
 {
-    if (::access(kNoFlock[0].c_str(), X_OK) != 0)
+    if (::access(kNoFlock[2].c_str(), X_OK) != 0)
         GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh test)";
     const pid_t gone = ::fork();
     if (gone == 0)
@@ -730,7 +740,7 @@ TEST_F(Store, ALockFileLeftByADeadCopyIsTakenOver)
 
 TEST_F(Store, ALockFileOfALiveCopyIsWaitedFor)
 {
-    if (::access(kNoFlock[0].c_str(), X_OK) != 0)
+    if (::access(kNoFlock[2].c_str(), X_OK) != 0)
         GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh test)";
     WriteBytes(folder / RecordFolderLock::kLockFileName, std::to_string(::getpid()) + "\n");
     std::vector<std::string> command = kNoFlock;
