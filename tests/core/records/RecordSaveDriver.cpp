@@ -7,6 +7,7 @@
 //   record_save_driver place <path> <tag> <count> <seed>
 //                                                   places PlacedRounds(tag, count, seed) one by one, as the
 //                                                   game's ranking code does, each followed by a save
+#include "KilledLoop.h"
 #include "SaveDriverTables.h"
 
 #include "core/records/RankingStore.h"
@@ -26,6 +27,10 @@
 #include <unistd.h>
 
 namespace {
+
+using killedloop::CountNames;
+using killedloop::FileBytes;
+using killedloop::kNone;
 
 RankingStore StoreAt(const std::string& path)
 {
@@ -53,37 +58,9 @@ bool SaveTable(RankingStore& store, const RankTable& table)
     }
 }
 
-const std::string kNone = "<none>";
-
-std::string FileBytes(const std::string& path)
-{
-    std::string out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return kNone;
-    char buf[65536];
-    ssize_t got;
-    while ((got = ::read(fd, buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<std::size_t>(got));
-    ::close(fd);
-    return out;
-}
-
-int CountTemporaries(const std::string& folder)
-{
-    int n = 0;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(dir))
-            n += std::strstr(e->d_name, ".tmp-") != nullptr;
-        ::closedir(dir);
-    }
-    return n;
-}
-
 int Torture(const std::string& path, int kills, unsigned seed)
 {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
     const std::string folder = FolderOf(path);
     long next = 0;
     std::string previous = FileBytes(path); // what the file held before the save now running
@@ -91,41 +68,12 @@ int Torture(const std::string& path, int kills, unsigned seed)
     const auto start = std::chrono::steady_clock::now();
 
     for (int k = 0; k < kills; ++k) {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
+        const std::optional<long> cut = killedloop::KillAtRandom([&](long first) { Loop(path, first); }, next, random);
+        if (!cut)
             return 2;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(pipeFds[1], STDOUT_FILENO);
-            ::close(pipeFds[0]);
-            ::close(pipeFds[1]);
-            Loop(path, next);
-        }
-        ::close(pipeFds[1]);
-        // Kill only once the child is under way, at a random moment of its loop.
-        std::string heard;
-        char buf[4096];
-        pollfd pfd{pipeFds[0], POLLIN, 0};
-        if (::poll(&pfd, 1, 5000) <= 0)
-            return 2;
-        ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ssize_t got;
-        while ((got = ::read(pipeFds[0], buf, sizeof buf)) > 0)
-            heard.append(buf, static_cast<std::size_t>(got));
-        ::close(pipeFds[0]);
-        if (!WIFSIGNALED(status)) {
-            std::fprintf(stderr, "loop ended by itself (status %d)\n", status);
-            return 1;
-        }
-
         // The last number heard is the save that may have been cut; the one before it (or the file before
         // this child) is complete.
-        const std::size_t end = heard.find_last_of('\n');
-        const std::size_t begin = heard.find_last_of('\n', end - 1);
-        const long last = std::stol(heard.substr(begin == std::string::npos ? 0 : begin + 1));
+        const long last = *cut;
         const std::string now = FileBytes(path);
         const std::string started = EncodeRecords(savedriver::LoopTable(last));
         const std::string before = last == next ? previous : EncodeRecords(savedriver::LoopTable(last - 1));
@@ -139,7 +87,7 @@ int Torture(const std::string& path, int kills, unsigned seed)
         const bool stillNone = now == kNone && outcome == LoadOutcome::Missing; // killed before the first save
         if (!stillNone && (outcome != LoadOutcome::Loaded || EncodeRecords(reader.table()) != now))
             ++torn;
-        const int temporaries = CountTemporaries(folder);
+        const int temporaries = CountNames(folder, ".tmp-");
         killsLeavingTemporaries += temporaries > 0;
         maxTemporaries = std::max(maxTemporaries, temporaries);
         next = last + 1;
@@ -150,7 +98,7 @@ int Torture(const std::string& path, int kills, unsigned seed)
     RankingStore store = StoreAt(path);
     store.load();
     const bool saved = static_cast<bool>(store.save());
-    const int left = CountTemporaries(folder);
+    const int left = CountNames(folder, ".tmp-");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("kills=%d torn_or_unloadable=%d killed_before_rename=%d kills_leaving_temporaries=%d "
                 "max_temporaries_seen=%d final_save=%s temporaries_after_final_save=%d seconds=%.2f\n",

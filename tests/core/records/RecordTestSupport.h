@@ -16,6 +16,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace recordtest {
@@ -85,6 +87,39 @@ inline SaveResult ReplaceFile(const std::string& path, std::string_view bytes)
         return problem.outcome == LoadOutcome::Missing ? SaveResult::Failed(ENOENT, FolderOf(path))
                                                        : SaveResult::Failed(problem.error, FolderOf(path));
     return folder.replace(BaseNameOf(path), bytes);
+}
+
+// Runs a program (argv[0] a path) and returns its exit status, -1 when it did not exit; its standard output is
+// kept in *output when asked for.
+inline int RunProgram(const std::vector<std::string>& args, std::string* output = nullptr)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    ::close(fds[1]);
+    char buf[4096];
+    ssize_t got;
+    std::string out;
+    while ((got = ::read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (output)
+        *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 inline std::string Hex(const std::string& bytes)

@@ -8,6 +8,7 @@
 //                                                         prints figures
 //   statistics_save_driver rounds <path> <tag> <count> <seed>
 //                                                         ends CopyRounds(tag, count, seed), a save after each
+#include "KilledLoop.h"
 #include "StatisticsDriverTables.h"
 
 #include "core/records/StatisticsStore.h"
@@ -26,6 +27,10 @@
 #include <unistd.h>
 
 namespace {
+
+using killedloop::CountNames;
+using killedloop::FileBytes;
+using killedloop::kNone;
 
 StatisticsStore StoreAt(const std::string& path)
 {
@@ -47,77 +52,21 @@ StatisticsStore StoreAt(const std::string& path)
     }
 }
 
-const std::string kNone = "<none>";
-
-std::string FileBytes(const std::string& path)
-{
-    std::string out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return kNone;
-    char buf[65536];
-    ssize_t got;
-    while ((got = ::read(fd, buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<std::size_t>(got));
-    ::close(fd);
-    return out;
-}
-
-int CountNames(const std::string& folder, const char* part)
-{
-    int n = 0;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(dir))
-            n += std::strstr(e->d_name, part) != nullptr;
-        ::closedir(dir);
-    }
-    return n;
-}
-
 int Torture(const std::string& path, int kills, unsigned seed)
 {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
     const std::string folder = FolderOf(path);
     long next = 0; // rounds the file holds
     int bad = 0, killsLeavingTemporaries = 0, maxTemporaries = 0, interrupted = 0;
     const auto start = std::chrono::steady_clock::now();
 
     for (int k = 0; k < kills; ++k) {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0)
+        const std::optional<long> cut = killedloop::KillAtRandom([&](long first) { Loop(path, first); }, next, random);
+        if (!cut)
             return 2;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(pipeFds[1], STDOUT_FILENO);
-            ::close(pipeFds[0]);
-            ::close(pipeFds[1]);
-            Loop(path, next);
-        }
-        ::close(pipeFds[1]);
-        std::string heard;
-        char buf[4096];
-        pollfd pfd{pipeFds[0], POLLIN, 0};
-        if (::poll(&pfd, 1, 5000) <= 0)
-            return 2;
-        ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ssize_t got;
-        while ((got = ::read(pipeFds[0], buf, sizeof buf)) > 0)
-            heard.append(buf, static_cast<std::size_t>(got));
-        ::close(pipeFds[0]);
-        if (!WIFSIGNALED(status)) {
-            std::fprintf(stderr, "loop ended by itself (status %d)\n", status);
-            return 1;
-        }
-
         // Round `last` was being counted and saved when the kill came: the file holds the totals before it
         // or after it, and parses either way.
-        const std::size_t end = heard.find_last_of('\n');
-        const std::size_t begin = heard.find_last_of('\n', end - 1);
-        const long last = std::stol(heard.substr(begin == std::string::npos ? 0 : begin + 1));
+        const long last = *cut;
         const std::string now = FileBytes(path);
         const DecodedStatistics decoded = DecodeStatistics(now == kNone ? "" : now);
         const bool before = now == kNone ? last == 0 : decoded.statistics == statisticsdriver::TotalsAfter(last);

@@ -14,6 +14,7 @@
 
 using recordtest::Listing;
 using recordtest::ReadBytes;
+using recordtest::RunProgram;
 using recordtest::TempFolder;
 using recordtest::WriteBytes;
 
@@ -341,37 +342,6 @@ TEST_F(StatisticsFile, AResetThatCouldNotBeSavedIsNotUndoneByTheOldFile)
 }
 
 // --- Separate processes ------------------------------------------------------------------------------------
-
-int RunProgram(const std::vector<std::string>& args, std::string* output = nullptr)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        std::_Exit(127);
-    }
-    ::close(fds[1]);
-    char buf[4096];
-    ssize_t got;
-    std::string out;
-    while ((got = ::read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (output)
-        *output = out;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST_F(StatisticsFile, TwoCopiesEndingRoundsAtOnceLoseNone)
 {
