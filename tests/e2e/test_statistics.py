@@ -5,8 +5,6 @@ import unittest
 from quadrix_e2e import (CopyOnDesktop, WIN, chart_bars, click_until, control, start_round, statistics_values,
                          wait_window, window_open)
 
-# The game window's give-up key, once the game window has one; until then the step is left out.
-GIVE_UP_KEY = None
 GIVE_UP_QUESTION = "降参しますか？"
 
 
@@ -14,6 +12,11 @@ class StatisticsEndToEnd(CopyOnDesktop):
     def setUp(self):
         super().setUp()
         self.statistics = os.path.join(self.folder, "Statistics.txt")
+
+    @staticmethod
+    def focused_button(app, box):
+        found = [n for n in app._find_under([box.acc], role="push button") if "focused" in n.states]
+        return found[0].name if found else None
 
     def open_statistics_with_s(self, app):
         start = control(app, "frmIndex.cmdStart")
@@ -38,16 +41,20 @@ class StatisticsEndToEnd(CopyOnDesktop):
         with open(self.statistics, encoding="utf-8") as f:
             self.assertIn("won 1\n", f.read(), "saved when the round ended")
 
-        given_up = 0
-        if GIVE_UP_KEY:
-            game = start_round(self.d, app)
-            game.enter_from_cursor_zero((9, 8, 7, 6))
-            game.judge()
-            self.d.key(GIVE_UP_KEY)
-            app.press_button(app.find_message_box(GIVE_UP_QUESTION), "はい")
-            app.dismiss_message_box()  # the secret, revealed
-            wait_window(app, "frmIndex")
-            given_up = 1
+        # Given up by keys alone after a judgment: G, then はい (Shift+Tab from the default いいえ), then the secret.
+        game = start_round(self.d, app)
+        game.enter_from_cursor_zero((9, 8, 7, 6))
+        game.judge()
+        self.d.key("g")
+        box = app.find_message_box(GIVE_UP_QUESTION)
+        app.wait_for(lambda: self.focused_button(app, box) == "いいえ", 5, "いいえ to have the focus")
+        self.d.key("shift+Tab")
+        app.wait_for(lambda: self.focused_button(app, box) == "はい", 5, "はい to have the focus")
+        self.d.key("Return")
+        app.find_message_box()  # the secret, revealed
+        self.d.key("Return")
+        wait_window(app, "frmIndex")
+        given_up = 1
 
         # Left after a judgment (one guess: a hit of all four by chance is one in 5040): closing the game window
         # ends the program.
