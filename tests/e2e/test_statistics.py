@@ -54,7 +54,6 @@ class StatisticsEndToEnd(CopyOnDesktop):
         app.find_message_box()  # the secret, revealed
         self.d.key("Return")
         wait_window(app, "frmIndex")
-        given_up = 1
 
         # Left after a judgment (one guess: a hit of all four by chance is one in 5040): closing the game window
         # ends the program.
@@ -67,7 +66,7 @@ class StatisticsEndToEnd(CopyOnDesktop):
         app = self.start()
         self.open_statistics_with_s(app)
         self.assertEqual(statistics_values(app),
-                         {"遊んだ回数": f"{2 + given_up}回", "正解": "1回", "降参": f"{given_up}回", "中断": "1回",
+                         {"遊んだ回数": "3回", "正解": "1回", "降参": "1回", "中断": "1回",
                           "平均回数": f"{attempts}.0回", "最少回数": f"{attempts}回"})
         column = min(attempts, 10) - 1
         expected = [f"{k + 1}回: 0ゲーム" for k in range(9)] + ["10回以上: 0ゲーム"]
