@@ -24,7 +24,7 @@
     <name>FrmGame</name>
     <message>
         <source>現在%1回</source>
-        <translation>Guesses: %1</translation>
+        <translation>Count: %1</translation>
     </message>
     <message>
         <source>%1桁目 %2</source>
@@ -179,7 +179,7 @@
     </message>
     <message>
         <source>現在&#x3000;回目</source>
-        <translation>Guesses:</translation>
+        <translation>Count:</translation>
     </message>
     <message>
         <source>判定回数</source>
