@@ -76,13 +76,16 @@ WindowLayout MakeTitleWindow()
             Shape({0, 0, 5895, 3375}, QColor(0, 255, 255), 4),
             {.name = u"Label1"_s, .text = u"QUADRIX"_s, .rect = {1140, 240, 3405, 720}, .font = Gothic(36), .tabIndex = 0},
             {.name = u"cmdStart"_s, .kind = ControlKind::CommandButton, .text = u"START!!"_s,
-             .rect = {1560, 1200, 2535, 435}, .tabIndex = 1, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmIndex", "ゲームを始めます"))},
+             .rect = {1560, 1200, 2535, 435}, .tabIndex = 1,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmIndex", "ゲームを始めます"))},
             {.name = u"Label2"_s, .text = maker::TitleNotice, .rect = {3960, 2820, 1485, 180}, .flags = Transparent,
              .tabIndex = 2},
-            {.name = u"cmdRecord"_s, .kind = ControlKind::CommandButton, .text = Source(QT_TRANSLATE_NOOP("frmIndex", "成績")),
-             .rect = {1560, 1740, 2535, 435}, .tabIndex = 3, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmIndex", "成績を表示します"))},
-            {.name = u"cmdVersion"_s, .kind = ControlKind::CommandButton, .text = Source(QT_TRANSLATE_NOOP("frmIndex", "バージョン情報")),
-             .rect = {1560, 2280, 2535, 435}, .tabIndex = 4, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmIndex", "バージョン情報を表示します"))},
+            {.name = u"cmdRecord"_s, .kind = ControlKind::CommandButton,
+             .text = Source(QT_TRANSLATE_NOOP("frmIndex", "成績")), .rect = {1560, 1740, 2535, 435}, .tabIndex = 3,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmIndex", "成績を表示します"))},
+            {.name = u"cmdVersion"_s, .kind = ControlKind::CommandButton,
+             .text = Source(QT_TRANSLATE_NOOP("frmIndex", "バージョン情報")), .rect = {1560, 2280, 2535, 435}, .tabIndex = 4,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmIndex", "バージョン情報を表示します"))},
         },
     };
 }
@@ -102,14 +105,15 @@ WindowLayout MakeGameWindow()
                               .font = Gothic(72), .flags = Transparent | AppearanceA | HalfWidthDigits, .tabIndex = i,
                               .argument = QString::number(i + 1),
                               .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmGame", "%1桁目"))});
-    w.controls.push_back({.name = u"cmdJudg"_s, .kind = ControlKind::CommandButton, .text = Source(QT_TRANSLATE_NOOP("frmGame", "判定")),
-                          .rect = {3060, 1860, 1935, 375}, .flags = DefaultButton, .tabIndex = Round::Positions,
+    w.controls.push_back({.name = u"cmdJudg"_s, .kind = ControlKind::CommandButton,
+                          .text = Source(QT_TRANSLATE_NOOP("frmGame", "判定")), .rect = {3060, 1860, 1935, 375},
+                          .flags = DefaultButton, .tabIndex = Round::Positions,
                           .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmGame", "入力した数字を判定します"))});
     w.controls.push_back({.name = u"lblResult"_s, .text = u"H  :B "_s, .rect = {300, 1800, 1395, 435}, .font = Gothic(20.25),
                           .flags = Transparent | AppearanceA, .tabIndex = Round::Positions + 1,
                           .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmGame", "判定結果"))});
-    w.controls.push_back({.name = u"lblCount"_s, .text = Source(QT_TRANSLATE_NOOP("frmGame", "現在　回目")), .rect = {1800, 2040, 840, 180},
-                          .flags = Transparent | AutoSize, .tabIndex = Round::Positions + 2,
+    w.controls.push_back({.name = u"lblCount"_s, .text = Source(QT_TRANSLATE_NOOP("frmGame", "現在　回目")),
+                          .rect = {1800, 2040, 840, 180}, .flags = Transparent | AutoSize, .tabIndex = Round::Positions + 2,
                           .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmGame", "判定回数"))});
     w.controls.push_back({.name = u"tmrCursor"_s, .kind = ControlKind::Timer});
     for (int i = 0; i < Round::Positions; ++i)
@@ -142,17 +146,20 @@ WindowLayout MakeRecordWindow()
                               .font = Gothic(26.25), .flags = Transparent | AutoSize, .tabIndex = nameTabs[i],
                               .fitWidthTwips = 1620 - 660, .argument = place,
                               .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "%1位の名前"))});
-        w.controls.push_back({.name = u"lblScore"_s, .index = i, .text = Source(QT_TRANSLATE_NOOP("frmRecord", "###回")), .rect = {1620, top, 1335, 525},
-                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 11 + i,
-                              .argument = place, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "%1位の回数"))});
+        w.controls.push_back({.name = u"lblScore"_s, .index = i, .text = Source(QT_TRANSLATE_NOOP("frmRecord", "###回")),
+                              .rect = {1620, top, 1335, 525}, .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 11 + i,
+                              .argument = place,
+                              .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "%1位の回数"))});
         w.controls.push_back({.name = u"lblDate"_s, .index = i, .text = u"##/##/##"_s, .rect = {3060, top, 2160, 525},
-                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 16 + i,
-                              .argument = place, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "%1位の日付"))});
+                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 16 + i, .argument = place,
+                              .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "%1位の日付"))});
     }
-    w.controls.push_back({.name = u"cmdClose"_s, .kind = ControlKind::CommandButton, .text = Source(QT_TRANSLATE_NOOP("frmRecord", "閉じる")),
-                          .rect = {4140, 3300, 1695, 315}, .tabIndex = 0, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "タイトルに戻ります"))});
-    w.controls.push_back({.name = u"cmdErase"_s, .kind = ControlKind::CommandButton, .text = Source(QT_TRANSLATE_NOOP("frmRecord", "成績初期化")),
-                          .rect = {2220, 3300, 1635, 315}, .tabIndex = 21, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "成績をすべて消します"))});
+    w.controls.push_back({.name = u"cmdClose"_s, .kind = ControlKind::CommandButton,
+                          .text = Source(QT_TRANSLATE_NOOP("frmRecord", "閉じる")), .rect = {4140, 3300, 1695, 315},
+                          .tabIndex = 0, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "タイトルに戻ります"))});
+    w.controls.push_back({.name = u"cmdErase"_s, .kind = ControlKind::CommandButton,
+                          .text = Source(QT_TRANSLATE_NOOP("frmRecord", "成績初期化")), .rect = {2220, 3300, 1635, 315},
+                          .tabIndex = 21, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "成績をすべて消します"))});
     return w;
 }
 
@@ -169,12 +176,15 @@ WindowLayout MakeNameDialog()
             // Outline only: the pink window shows inside the frame.
             Shape({60, 60, 4635, 2295}, std::nullopt, 6),
             {.name = u"Label1"_s,
-             .text = Source(QT_TRANSLATE_NOOP("frmText", "おめでとうございます。ランクインする事ができました。名前を入力してください。（3文字以内）")),
+             .text = Source(QT_TRANSLATE_NOOP(
+                 "frmText", "おめでとうございます。ランクインする事ができました。名前を入力してください。（3文字以内）")),
              .rect = {240, 180, 4215, 435}, .flags = AppearanceA | WordWrap, .tabIndex = 0},
             {.name = u"txtName"_s, .kind = ControlKind::TextBox, .rect = {1500, 720, 1695, 795}, .font = Gothic(36),
-             .tabIndex = 1, .maxLength = NameLength, .accessibleName = Source(QT_TRANSLATE_NOOP("frmText", "名前（3文字以内）"))},
+             .tabIndex = 1, .maxLength = NameLength,
+             .accessibleName = Source(QT_TRANSLATE_NOOP("frmText", "名前（3文字以内）"))},
             {.name = u"cmdOK"_s, .kind = ControlKind::CommandButton, .text = u"OK"_s, .rect = {1260, 1740, 2355, 435},
-             .flags = DefaultButton, .tabIndex = 2, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmText", "名前を決定します"))},
+             .flags = DefaultButton, .tabIndex = 2,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmText", "名前を決定します"))},
         },
     };
 }
@@ -190,8 +200,7 @@ WindowLayout MakeAboutWindow()
         .centred = false,
         .controls = {
             {.name = u"Label1"_s, .text = Source(QT_TRANSLATE_NOOP("frmVersion", "バージョン情報")),
-             .rect = {1140, 180, 2970, 435}, .font = MinchoBoldItalic(21.75),
-             .tabIndex = 0},
+             .rect = {1140, 180, 2970, 435}, .font = MinchoBoldItalic(21.75), .tabIndex = 0},
             {.name = u"Label2"_s, .text = u"QUADRIX simple "_s, .rect = {600, 840, 2655, 315},
              .font = MinchoBoldItalic(14.25), .tabIndex = 1},
             {.name = u"Label3"_s, .text = u"Version 3.0"_s, .rect = {3420, 1140, 1380, 285}, .font = Gothic(14.25),
@@ -199,8 +208,8 @@ WindowLayout MakeAboutWindow()
             {.name = u"Label4"_s, .text = maker::AboutNotice, .rect = {2820, 2280, 2895, 195}, .tabIndex = 3},
             {.name = u"lblMail"_s, .text = Source(QT_TRANSLATE_NOOP("frmVersion", "Shigi Lab（%1）")),
              .rect = {240, 1620, 3870, 240}, .font = Gothic(9, true), .flags = UpArrowCursor, .tabIndex = 4,
-             .argument = maker::MailAddress, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmVersion", "メールを送ります")),
-             .link = true},
+             .argument = maker::MailAddress,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmVersion", "メールを送ります")), .link = true},
             {.name = u"lblHtml"_s, .text = Source(QT_TRANSLATE_NOOP("frmVersion", "URL　%1")), .rect = {240, 1920, 2850, 180},
              .font = Gothic(9, true), .flags = AutoSize | UpArrowCursor, .tabIndex = 5, .argument = maker::WebAddress,
              .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmVersion", "ホームページを開きます")), .link = true},
@@ -231,21 +240,24 @@ WindowLayout MakeStatisticsWindow()
     for (int i = 0; i < 6; ++i) {
         const int top = 360 + 450 * i;
         w.controls.push_back({.name = rows[i][0], .text = rows[i][1], .rect = {300, top, 1260, 270}, .flags = Transparent});
-        w.controls.push_back({.name = values[i], .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "0回")), .rect = {1620, top, 1800, 270}, .flags = Transparent,
-                              .fitWidthTwips = 1800, .accessibleDescription = rows[i][1]});
+        w.controls.push_back({.name = values[i], .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "0回")),
+                              .rect = {1620, top, 1800, 270}, .flags = Transparent, .fitWidthTwips = 1800,
+                              .accessibleDescription = rows[i][1]});
     }
-    w.controls.push_back({.name = u"chartCaption"_s, .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "正解までの回数")), .rect = {3660, 360, 4500, 270},
-                          .flags = Transparent});
+    w.controls.push_back({.name = u"chartCaption"_s, .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "正解までの回数")),
+                          .rect = {3660, 360, 4500, 270}, .flags = Transparent});
     for (int i = 0; i < kAttemptColumns; ++i)
         w.controls.push_back({.name = u"bar"_s, .index = i, .kind = ControlKind::Bar,
                               .text = i + 1 < kAttemptColumns ? QString::number(i + 1) : u"10+"_s,
                               .rect = {3660 + 450 * i, 750, 450, 2550}, .tabIndex = 1 + i, .fill = QColor(0, 160, 64),
                               .accessibleDescription = Source(QT_TRANSLATE_NOOP("statisticsWindow", "正解までの回数のグラフ"))});
-    w.controls.push_back({.name = u"resetButton"_s, .kind = ControlKind::CommandButton, .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "統計初期化")),
-                          .rect = {4620, 3570, 1680, 375}, .tabIndex = 1 + kAttemptColumns,
+    w.controls.push_back({.name = u"resetButton"_s, .kind = ControlKind::CommandButton,
+                          .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "統計初期化")), .rect = {4620, 3570, 1680, 375},
+                          .tabIndex = 1 + kAttemptColumns,
                           .accessibleDescription = Source(QT_TRANSLATE_NOOP("statisticsWindow", "統計をすべて消します"))});
-    w.controls.push_back({.name = u"closeButton"_s, .kind = ControlKind::CommandButton, .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "閉じる")),
-                          .rect = {6480, 3570, 1680, 375}, .flags = DefaultButton | CancelButton, .tabIndex = 0,
+    w.controls.push_back({.name = u"closeButton"_s, .kind = ControlKind::CommandButton,
+                          .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "閉じる")), .rect = {6480, 3570, 1680, 375},
+                          .flags = DefaultButton | CancelButton, .tabIndex = 0,
                           .accessibleDescription = Source(QT_TRANSLATE_NOOP("statisticsWindow", "統計を閉じます"))});
     return w;
 }

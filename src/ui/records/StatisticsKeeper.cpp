@@ -106,8 +106,9 @@ QString TimesText(Count count)
 QString AverageText(const Statistics& s)
 {
     const std::optional<double> average = s.average();
-    return average ? QCoreApplication::translate("statistics", "%1回", "a count as the window shows it").arg(*average, 0, 'f', 1)
-                   : QCoreApplication::translate("statistics", "なし");
+    if (!average)
+        return QCoreApplication::translate("statistics", "なし");
+    return QCoreApplication::translate("statistics", "%1回", "a count as the window shows it").arg(*average, 0, 'f', 1);
 }
 
 QString BestText(const Statistics& s)

@@ -247,7 +247,8 @@ TEST_P(ProgramTextsFit, EveryLabelAndButtonHoldsItsText)
 INSTANTIATE_TEST_SUITE_P(Scales, ProgramTextsFit,
     ::testing::Values(ScaleCase{"x1", 1.0, false, Language::Japanese}, ScaleCase{"x2", 2.0, false, Language::Japanese},
                       ScaleCase{"NoticesAndStatisticsAtX1_5", 1.5, true, Language::Japanese},
-                      ScaleCase{"EnglishX1", 1.0, false, Language::English}, ScaleCase{"EnglishX2", 2.0, false, Language::English},
+                      ScaleCase{"EnglishX1", 1.0, false, Language::English},
+                      ScaleCase{"EnglishX2", 2.0, false, Language::English},
                       ScaleCase{"EnglishAtX1_5", 1.5, true, Language::English}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 

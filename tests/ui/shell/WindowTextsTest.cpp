@@ -290,7 +290,8 @@ TEST_P(InEachLanguage, WindowsAsCreated)
             Put(seen, key + ".description", widget->accessibleDescription());
         }
     }
-    ExpectSame(seen, Expected(GetParam(), {"frmIndex.", "frmGame.", "frmRecord.", "frmText.", "frmVersion.", "statisticsWindow."}));
+    ExpectSame(seen,
+               Expected(GetParam(), {"frmIndex.", "frmGame.", "frmRecord.", "frmText.", "frmVersion.", "statisticsWindow."}));
 }
 
 // A round given up and one won, with the history, the name prompt and the records: what the windows show, say
@@ -398,8 +399,8 @@ TEST_P(InEachLanguage, WhatTheStatisticsShowAndSay)
         {"average", statisticsWindow->averageValue}, {"best", statisticsWindow->bestValue}};
     for (const auto& [what, label] : values)
         Put(seen, QStringLiteral("statistics.%1").arg(QString::fromUtf8(what)), label->caption());
-    for (int i : {0, 1, 9})
-        Put(seen, QStringLiteral("statistics.bar(%1)").arg(i), statisticsWindow->bars[static_cast<std::size_t>(i)]->accessibleName());
+    for (std::size_t i : {0u, 1u, 9u})
+        Put(seen, QStringLiteral("statistics.bar(%1)").arg(i), statisticsWindow->bars[i]->accessibleName());
     Put(seen, "statistics.summary", statistics::Summary(statistics::Store().shown()));
     auto said = Listen(*statisticsWindow);
     messages.answer = true;
@@ -410,10 +411,11 @@ TEST_P(InEachLanguage, WhatTheStatisticsShowAndSay)
     Put(seen, "statistics.count(12345678)", statistics::ShortCount(12'345'678));
     Put(seen, "statistics.count(max)", statistics::ShortCount(std::numeric_limits<Count>::max()));
     using Kind = StatisticsNotice::Kind;
-    Put(seen, "statistics.setAside", statistics::NoticeText({Kind::SetAside, FileProblem::None, 0, "/x/Statistics.txt.bad"}));
-    Put(seen, "statistics.unreadable", statistics::NoticeText({Kind::Unreadable, FileProblem::NotRegular, 0, "/x/Statistics.txt"}));
-    Put(seen, "statistics.newer", statistics::NoticeText({Kind::Newer, FileProblem::None, 0, "/x/Statistics.txt"}));
-    Put(seen, "statistics.saveFailed", statistics::NoticeText({Kind::SaveFailed, FileProblem::NotRegular, 0, "/x/Statistics.txt"}));
+    const std::string file = "/x/Statistics.txt";
+    Put(seen, "statistics.setAside", statistics::NoticeText({Kind::SetAside, FileProblem::None, 0, file + ".bad"}));
+    Put(seen, "statistics.unreadable", statistics::NoticeText({Kind::Unreadable, FileProblem::NotRegular, 0, file}));
+    Put(seen, "statistics.newer", statistics::NoticeText({Kind::Newer, FileProblem::None, 0, file}));
+    Put(seen, "statistics.saveFailed", statistics::NoticeText({Kind::SaveFailed, FileProblem::NotRegular, 0, file}));
     ExpectSame(seen, Expected(GetParam(), {"statistics."}, {}));
 }
 
