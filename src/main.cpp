@@ -3,6 +3,7 @@
 #include "ui/forms/Form.h"
 #include "ui/forms/Icon.h"
 #include "ui/platform/InstallLayout.h"
+#include "ui/platform/Language.h"
 #include "ui/shell/CommandLine.h"
 #include "ui/shell/Main.h"
 #include "ui/shell/ProgramVersion.h"
@@ -15,6 +16,8 @@ int main(int argc, char* argv[])
     if (const std::optional<int> answered = shell::AnswerBeforeWindows(argc, argv))
         return *answered;
     QApplication app(argc, argv);
+    // Before any window: every text from here on is in the player's language.
+    platform::UseLanguage(platform::SystemLanguage());
     if (const std::optional<int> refused = shell::RefuseOtherArguments(QCoreApplication::arguments()))
         return *refused;
     // The program ends by its own rule (no window loaded after a handler), not when a window closes.

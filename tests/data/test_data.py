@@ -22,10 +22,11 @@ class Facts(unittest.TestCase):
             self.skipTest("QUADRIX_VERSION is not set")
         changelog = re.match(r"quadrix \(([^)-]+)-\d+\)", read("debian/changelog"))
         man = re.search(r'^\.TH QUADRIX 6 \S+ "QUADRIX ([^"]+)"', read("data/quadrix.6"), re.M)
+        man_ja = re.search(r'^\.TH QUADRIX 6 \S+ "QUADRIX ([^"]+)"', read("data/quadrix.ja.6"), re.M)
         # The newest release comes first.
         release = ElementTree.parse(METAINFO).getroot().find("releases/release")
         stated = {"debian/changelog": changelog and changelog.group(1), "data/quadrix.6": man and man.group(1),
-                  "metainfo release": release.get("version")}
+                  "data/quadrix.ja.6": man_ja and man_ja.group(1), "metainfo release": release.get("version")}
         self.assertEqual(stated, dict.fromkeys(stated, VERSION))
 
     def test_screenshots_are_the_pictures_in_docs(self):

@@ -14,6 +14,8 @@ EXE = os.environ.get("QUADRIX_EXE", "")
 
 # A Japanese desktop: dates in the records window then read yyyy/MM/dd.
 JAPANESE = {"LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}
+# An English one (American): the game speaks English, and dates read M/d/yy.
+ENGLISH = {"LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"}
 
 
 # How the tests find each control: by what assistive technology is told (role, name, description and the
@@ -43,6 +45,47 @@ for _i in range(5):
     for _part, _what in (("lblName", "名前"), ("lblScore", "回数"), ("lblDate", "日付")):
         CONTROLS[f"frmRecord.{_part}({_i})"] = dict(role="label", description=f"{_i + 1}位の{_what}", window="成績")
 
+# The same controls in English, as the program shows them on an English desktop.
+CONTROLS_EN = {
+    "frmIndex.cmdStart": dict(role="push button", name="START!!", window="QUADRIX"),
+    "frmIndex.cmdRecord": dict(role="push button", name="Records", window="QUADRIX"),
+    "frmIndex.cmdVersion": dict(role="push button", name="About", window="QUADRIX"),
+    "frmGame.cmdJudg": dict(role="push button", name="Judge", window="QUADRIX"),
+    "frmGame.lblResult": dict(role="label", description="Result", window="QUADRIX"),
+    "frmGame.lblCount": dict(role="label", description="Number of guesses", window="QUADRIX"),
+    "frmRecord.cmdClose": dict(role="push button", name="Close", window="Records"),
+    "frmRecord.cmdErase": dict(role="push button", name="Clear records", window="Records"),
+    "frmText.txtName": dict(role="text", name="Name (up to 3 characters)", window="High score"),
+    "frmText.cmdOK": dict(role="push button", name="OK", window="High score"),
+    "frmVersion.Label1": dict(role="label", name="About", window="About"),
+    "frmVersion.lblMail": dict(role="link", description="Writes an email", window="About"),
+    "frmVersion.lblHtml": dict(role="link", description="Opens the web page", window="About"),
+}
+for _i in range(4):
+    CONTROLS_EN[f"frmGame.lblNumber({_i})"] = dict(role="label", description=f"Digit {_i + 1}", window="QUADRIX")
+for _i in range(5):
+    for _part, _what in (("lblName", "Name"), ("lblScore", "Guesses"), ("lblDate", "Date")):
+        CONTROLS_EN[f"frmRecord.{_part}({_i})"] = dict(role="label", description=f"{_what}, place {_i + 1}",
+                                                       window="Records")
+
+
+class Language:
+    """What the tests look for in one of the program's languages: the environment that chooses it, how its
+    controls are known, the attempt counter's text and the message of a won round."""
+
+    def __init__(self, env: dict, controls: dict, count: str, win: str):
+        self.env, self.controls, self.count, self.win = env, controls, count, win
+
+
+IN_JAPANESE = Language(JAPANESE, CONTROLS, r"現在(\d+)回", "正解です。")
+IN_ENGLISH = Language(ENGLISH, CONTROLS_EN, r"Count: (\d+)", "Correct!")
+
+
+def language_of(app) -> Language:
+    """The language the program was started in (CopyOnDesktop.start): Japanese unless told otherwise."""
+    return getattr(app, "language", IN_JAPANESE)
+
+
 # A control only its window has: the window is open while it is there.
 WINDOW_MARKS = {"frmIndex": "frmIndex.cmdStart", "frmGame": "frmGame.cmdJudg", "frmRecord": "frmRecord.cmdClose",
                 "frmText": "frmText.txtName", "frmVersion": "frmVersion.Label1",
@@ -51,12 +94,12 @@ WINDOW_MARKS = {"frmIndex": "frmIndex.cmdStart", "frmGame": "frmGame.cmdJudg", "
 
 def control(app, key: str, timeout: float = 5):
     """The control, waiting for it to appear ("frmGame.lblNumber(2)")."""
-    return app.find(**CONTROLS[key], timeout=timeout)
+    return app.find(**language_of(app).controls[key], timeout=timeout)
 
 
 def window_open(app, form: str) -> bool:
     """Whether the window ("frmRecord") is there now."""
-    return bool(app.find_all(**CONTROLS[WINDOW_MARKS[form]]))
+    return bool(app.find_all(**language_of(app).controls[WINDOW_MARKS[form]]))
 
 
 def wait_window(app, form: str, timeout: float = 5):
@@ -104,9 +147,11 @@ class CopyOnDesktop(unittest.TestCase):
         self.d = self.desktop.__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)
 
-    def start(self):
-        """The copy, started on a Japanese desktop."""
-        return self.d.start(self.exe, cwd="/", env=JAPANESE)
+    def start(self, language: Language = IN_JAPANESE, env: dict | None = None):
+        """The copy, started on a Japanese desktop, or one of the language given (with `env` over it)."""
+        app = self.d.start(self.exe, cwd="/", env={**language.env, **(env or {})})
+        app.language = language
+        return app
 
 
 def click_until(desktop: Desktop, app, node, done, what: str, attempts: int = 3):
@@ -159,7 +204,7 @@ class GameScreen:
         return tuple(int(self.app.text(n)) for n in self.digits)
 
     def attempts(self) -> int:
-        m = re.fullmatch(r"現在(\d+)回", self.app.text(self.count))
+        m = re.fullmatch(language_of(self.app).count, self.app.text(self.count))
         assert m, self.app.text(self.count)
         return int(m.group(1))
 
@@ -216,7 +261,7 @@ def win_and_sign(desktop: Desktop, app, name: str) -> int:
     """Wins a round from the title window, enters name, and waits for the records window; returns the attempts."""
     game = start_round(desktop, app)
     _, attempts = game.solve(game.enter_from_cursor_zero)
-    app.dismiss_message_box(WIN)
+    app.dismiss_message_box(language_of(app).win)
     control(app, "frmText.txtName")
     desktop.type(name)
     desktop.key("Return")

@@ -98,10 +98,13 @@ class InstalledCopy(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.path("share/icons/hicolor"))),
                          sorted([f"{s}x{s}" for s in ICON_SIZES] + ["scalable"]))
 
-        with gzip.open(self.path("share/man/man6/quadrix.6.gz"), "rt", encoding="utf-8") as f:
-            page = f.read()
-        self.assertIn(".TH QUADRIX 6", page)
-        self.assertIn("XDG_DATA_HOME", page)
+        # The man page in English, and in Japanese where man looks for a Japanese reader's.
+        for page, words in (("man6", "is a small code-breaking game"), ("ja/man6", "小さな数当てゲーム")):
+            with gzip.open(self.path(f"share/man/{page}/quadrix.6.gz"), "rt", encoding="utf-8") as f:
+                text = f.read()
+            self.assertIn(".TH QUADRIX 6", text)
+            self.assertIn("XDG_DATA_HOME", text)
+            self.assertIn(words, text)
 
     def test_read_only_prefix_keeps_the_ranking_per_user(self):
         if os.geteuid() != 0:

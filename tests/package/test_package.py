@@ -156,6 +156,7 @@ class Package(unittest.TestCase):
         files = {line.split()[-1].lstrip(".") for line in listed.splitlines() if not line.startswith("d")}
         expected = {"/usr/games/quadrix", f"/usr/share/applications/{APP_ID}.desktop",
                     f"/usr/share/metainfo/{APP_ID}.metainfo.xml", "/usr/share/man/man6/quadrix.6.gz",
+                    "/usr/share/man/ja/man6/quadrix.6.gz",
                     "/usr/share/doc/quadrix/copyright", "/usr/share/doc/quadrix/changelog.Debian.gz",
                     f"/usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg"}
         expected |= {f"/usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in ICON_SIZES}

@@ -5,6 +5,8 @@
 #include "core/records/RankRecord.h"
 #include "core/records/Statistics.h"
 
+#include <QCoreApplication>
+
 namespace forms {
 
 using namespace Qt::StringLiterals;
@@ -12,6 +14,23 @@ using namespace Qt::StringLiterals;
 QString ControlLayout::key() const
 {
     return index >= 0 ? u"%1(%2)"_s.arg(name).arg(index) : name;
+}
+
+QString Translated(const WindowLayout& window, const QString& source, const QString& argument)
+{
+    if (source.isEmpty())
+        return source;
+    const QString text = QCoreApplication::translate(window.name.toUtf8().constData(), source.toUtf8().constData());
+    return !argument.isEmpty() && text.contains(u"%1"_s) ? text.arg(argument) : text;
+}
+
+ControlLayout Translated(const WindowLayout& window, const ControlLayout& control)
+{
+    ControlLayout shown = control;
+    shown.text = Translated(window, control.text, control.argument);
+    shown.accessibleName = Translated(window, control.accessibleName, control.argument);
+    shown.accessibleDescription = Translated(window, control.accessibleDescription, control.argument);
+    return shown;
 }
 
 QRect ControlLayout::pixelRect() const
@@ -22,6 +41,13 @@ QRect ControlLayout::pixelRect() const
 }
 
 namespace {
+
+// A text of the tables: the program's own, Japanese, marked for translation with the window's name as its context.
+// Translated() gives it in the language in use when a window is built.
+QString Source(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 FontStyle Gothic(double points, bool underline = false)
 {
@@ -50,13 +76,16 @@ WindowLayout MakeTitleWindow()
             Shape({0, 0, 5895, 3375}, QColor(0, 255, 255), 4),
             {.name = u"Label1"_s, .text = u"QUADRIX"_s, .rect = {1140, 240, 3405, 720}, .font = Gothic(36), .tabIndex = 0},
             {.name = u"cmdStart"_s, .kind = ControlKind::CommandButton, .text = u"START!!"_s,
-             .rect = {1560, 1200, 2535, 435}, .tabIndex = 1, .accessibleDescription = u"ゲームを始めます"_s},
+             .rect = {1560, 1200, 2535, 435}, .tabIndex = 1,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmIndex", "ゲームを始めます"))},
             {.name = u"Label2"_s, .text = maker::TitleNotice, .rect = {3960, 2820, 1485, 180}, .flags = Transparent,
              .tabIndex = 2},
-            {.name = u"cmdRecord"_s, .kind = ControlKind::CommandButton, .text = u"成績"_s,
-             .rect = {1560, 1740, 2535, 435}, .tabIndex = 3, .accessibleDescription = u"成績を表示します"_s},
-            {.name = u"cmdVersion"_s, .kind = ControlKind::CommandButton, .text = u"バージョン情報"_s,
-             .rect = {1560, 2280, 2535, 435}, .tabIndex = 4, .accessibleDescription = u"バージョン情報を表示します"_s},
+            {.name = u"cmdRecord"_s, .kind = ControlKind::CommandButton,
+             .text = Source(QT_TRANSLATE_NOOP("frmIndex", "成績")), .rect = {1560, 1740, 2535, 435}, .tabIndex = 3,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmIndex", "成績を表示します"))},
+            {.name = u"cmdVersion"_s, .kind = ControlKind::CommandButton,
+             .text = Source(QT_TRANSLATE_NOOP("frmIndex", "バージョン情報")), .rect = {1560, 2280, 2535, 435}, .tabIndex = 4,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmIndex", "バージョン情報を表示します"))},
         },
     };
 }
@@ -74,16 +103,18 @@ WindowLayout MakeGameWindow()
     for (int i = 0; i < Round::Positions; ++i)
         w.controls.push_back({.name = u"lblNumber"_s, .index = i, .text = u"0"_s, .rect = {420 + 1140 * i, 240, 735, 1395},
                               .font = Gothic(72), .flags = Transparent | AppearanceA | HalfWidthDigits, .tabIndex = i,
-                              .accessibleDescription = u"%1桁目"_s.arg(i + 1)});
-    w.controls.push_back({.name = u"cmdJudg"_s, .kind = ControlKind::CommandButton, .text = u"判定"_s,
-                          .rect = {3060, 1860, 1935, 375}, .flags = DefaultButton, .tabIndex = Round::Positions,
-                          .accessibleDescription = u"入力した数字を判定します"_s});
+                              .argument = QString::number(i + 1),
+                              .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmGame", "%1桁目"))});
+    w.controls.push_back({.name = u"cmdJudg"_s, .kind = ControlKind::CommandButton,
+                          .text = Source(QT_TRANSLATE_NOOP("frmGame", "判定")), .rect = {3060, 1860, 1935, 375},
+                          .flags = DefaultButton, .tabIndex = Round::Positions,
+                          .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmGame", "入力した数字を判定します"))});
     w.controls.push_back({.name = u"lblResult"_s, .text = u"H  :B "_s, .rect = {300, 1800, 1395, 435}, .font = Gothic(20.25),
                           .flags = Transparent | AppearanceA, .tabIndex = Round::Positions + 1,
-                          .accessibleDescription = u"判定結果"_s});
-    w.controls.push_back({.name = u"lblCount"_s, .text = u"現在　回目"_s, .rect = {1800, 2040, 840, 180},
-                          .flags = Transparent | AutoSize, .tabIndex = Round::Positions + 2,
-                          .accessibleDescription = u"判定回数"_s});
+                          .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmGame", "判定結果"))});
+    w.controls.push_back({.name = u"lblCount"_s, .text = Source(QT_TRANSLATE_NOOP("frmGame", "現在　回目")),
+                          .rect = {1800, 2040, 840, 180}, .flags = Transparent | AutoSize, .tabIndex = Round::Positions + 2,
+                          .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmGame", "判定回数"))});
     w.controls.push_back({.name = u"tmrCursor"_s, .kind = ControlKind::Timer});
     for (int i = 0; i < Round::Positions; ++i)
         w.controls.push_back({.name = u"linCursor"_s, .index = i, .kind = ControlKind::Line,
@@ -95,7 +126,7 @@ WindowLayout MakeRecordWindow()
 {
     WindowLayout w{
         .name = u"frmRecord"_s,
-        .caption = u"成績"_s,
+        .caption = Source(QT_TRANSLATE_NOOP("frmRecord", "成績")),
         .clientWidthTwips = 5970,
         .clientHeightTwips = 3660,
         .frame = Frame::FixedDialog,
@@ -106,25 +137,29 @@ WindowLayout MakeRecordWindow()
     const unsigned rowFlags = Transparent | AutoSize | HalfWidthDigits;
     for (int i = 0; i < RankCount; ++i) {
         const int top = 120 + 600 * i;
-        const QString place = u"%1位"_s.arg(i + 1);
+        const QString place = QString::number(i + 1);
         w.controls.push_back({.name = u"Label1"_s, .index = i, .text = QString::number(i + 1), .rect = {180, top, 270, 525},
                               .font = Gothic(26.25), .flags = rowFlags, .tabIndex = placeTabs[i],
-                              .accessibleDescription = u"順位"_s});
+                              .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "順位"))});
         // Names are drawn at full width where they fit, and end clear of the row's count.
         w.controls.push_back({.name = u"lblName"_s, .index = i, .text = u"###"_s, .rect = {660, top, 810, 525},
                               .font = Gothic(26.25), .flags = Transparent | AutoSize, .tabIndex = nameTabs[i],
-                              .fitWidthTwips = 1620 - 660, .accessibleDescription = place + u"の名前"_s});
-        w.controls.push_back({.name = u"lblScore"_s, .index = i, .text = u"###回"_s, .rect = {1620, top, 1335, 525},
-                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 11 + i,
-                              .accessibleDescription = place + u"の回数"_s});
+                              .fitWidthTwips = 1620 - 660, .argument = place,
+                              .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "%1位の名前"))});
+        w.controls.push_back({.name = u"lblScore"_s, .index = i, .text = Source(QT_TRANSLATE_NOOP("frmRecord", "###回")),
+                              .rect = {1620, top, 1335, 525}, .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 11 + i,
+                              .argument = place,
+                              .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "%1位の回数"))});
         w.controls.push_back({.name = u"lblDate"_s, .index = i, .text = u"##/##/##"_s, .rect = {3060, top, 2160, 525},
-                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 16 + i,
-                              .accessibleDescription = place + u"の日付"_s});
+                              .font = Gothic(26.25), .flags = rowFlags, .tabIndex = 16 + i, .argument = place,
+                              .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "%1位の日付"))});
     }
-    w.controls.push_back({.name = u"cmdClose"_s, .kind = ControlKind::CommandButton, .text = u"閉じる"_s,
-                          .rect = {4140, 3300, 1695, 315}, .tabIndex = 0, .accessibleDescription = u"タイトルに戻ります"_s});
-    w.controls.push_back({.name = u"cmdErase"_s, .kind = ControlKind::CommandButton, .text = u"成績初期化"_s,
-                          .rect = {2220, 3300, 1635, 315}, .tabIndex = 21, .accessibleDescription = u"成績をすべて消します"_s});
+    w.controls.push_back({.name = u"cmdClose"_s, .kind = ControlKind::CommandButton,
+                          .text = Source(QT_TRANSLATE_NOOP("frmRecord", "閉じる")), .rect = {4140, 3300, 1695, 315},
+                          .tabIndex = 0, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "タイトルに戻ります"))});
+    w.controls.push_back({.name = u"cmdErase"_s, .kind = ControlKind::CommandButton,
+                          .text = Source(QT_TRANSLATE_NOOP("frmRecord", "成績初期化")), .rect = {2220, 3300, 1635, 315},
+                          .tabIndex = 21, .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmRecord", "成績をすべて消します"))});
     return w;
 }
 
@@ -132,7 +167,7 @@ WindowLayout MakeNameDialog()
 {
     return {
         .name = u"frmText"_s,
-        .caption = u"ランクイン"_s,
+        .caption = Source(QT_TRANSLATE_NOOP("frmText", "ランクイン")),
         .clientWidthTwips = 4740,
         .clientHeightTwips = 2400,
         .frame = Frame::None,
@@ -141,12 +176,15 @@ WindowLayout MakeNameDialog()
             // Outline only: the pink window shows inside the frame.
             Shape({60, 60, 4635, 2295}, std::nullopt, 6),
             {.name = u"Label1"_s,
-             .text = u"おめでとうございます。ランクインする事ができました。名前を入力してください。（3文字以内）"_s,
+             .text = Source(QT_TRANSLATE_NOOP(
+                 "frmText", "おめでとうございます。ランクインする事ができました。名前を入力してください。（3文字以内）")),
              .rect = {240, 180, 4215, 435}, .flags = AppearanceA | WordWrap, .tabIndex = 0},
             {.name = u"txtName"_s, .kind = ControlKind::TextBox, .rect = {1500, 720, 1695, 795}, .font = Gothic(36),
-             .tabIndex = 1, .maxLength = NameLength, .accessibleName = u"名前（3文字以内）"_s},
+             .tabIndex = 1, .maxLength = NameLength,
+             .accessibleName = Source(QT_TRANSLATE_NOOP("frmText", "名前（3文字以内）"))},
             {.name = u"cmdOK"_s, .kind = ControlKind::CommandButton, .text = u"OK"_s, .rect = {1260, 1740, 2355, 435},
-             .flags = DefaultButton, .tabIndex = 2, .accessibleDescription = u"名前を決定します"_s},
+             .flags = DefaultButton, .tabIndex = 2,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmText", "名前を決定します"))},
         },
     };
 }
@@ -155,25 +193,26 @@ WindowLayout MakeAboutWindow()
 {
     return {
         .name = u"frmVersion"_s,
-        .caption = u"バージョン情報"_s,
+        .caption = Source(QT_TRANSLATE_NOOP("frmVersion", "バージョン情報")),
         .clientWidthTwips = 5715,
         .clientHeightTwips = 2535,
         .frame = Frame::FixedDialog,
         .centred = false,
         .controls = {
-            {.name = u"Label1"_s, .text = u"バージョン情報"_s, .rect = {1140, 180, 2970, 435}, .font = MinchoBoldItalic(21.75),
-             .tabIndex = 0},
+            {.name = u"Label1"_s, .text = Source(QT_TRANSLATE_NOOP("frmVersion", "バージョン情報")),
+             .rect = {1140, 180, 2970, 435}, .font = MinchoBoldItalic(21.75), .tabIndex = 0},
             {.name = u"Label2"_s, .text = u"QUADRIX simple "_s, .rect = {600, 840, 2655, 315},
              .font = MinchoBoldItalic(14.25), .tabIndex = 1},
             {.name = u"Label3"_s, .text = u"Version 3.0"_s, .rect = {3420, 1140, 1380, 285}, .font = Gothic(14.25),
              .flags = AutoSize, .tabIndex = 2},
             {.name = u"Label4"_s, .text = maker::AboutNotice, .rect = {2820, 2280, 2895, 195}, .tabIndex = 3},
-            {.name = u"lblMail"_s, .text = u"Shigi Lab（%1）"_s.arg(maker::MailAddress), .rect = {240, 1620, 3870, 240},
-             .font = Gothic(9, true), .flags = UpArrowCursor, .tabIndex = 4, .accessibleDescription = u"メールを送ります"_s,
-             .link = true},
-            {.name = u"lblHtml"_s, .text = u"URL　%1"_s.arg(maker::WebAddress), .rect = {240, 1920, 2850, 180},
-             .font = Gothic(9, true), .flags = AutoSize | UpArrowCursor, .tabIndex = 5,
-             .accessibleDescription = u"ホームページを開きます"_s, .link = true},
+            {.name = u"lblMail"_s, .text = Source(QT_TRANSLATE_NOOP("frmVersion", "Shigi Lab（%1）")),
+             .rect = {240, 1620, 3870, 240}, .font = Gothic(9, true), .flags = UpArrowCursor, .tabIndex = 4,
+             .argument = maker::MailAddress,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmVersion", "メールを送ります")), .link = true},
+            {.name = u"lblHtml"_s, .text = Source(QT_TRANSLATE_NOOP("frmVersion", "URL　%1")), .rect = {240, 1920, 2850, 180},
+             .font = Gothic(9, true), .flags = AutoSize | UpArrowCursor, .tabIndex = 5, .argument = maker::WebAddress,
+             .accessibleDescription = Source(QT_TRANSLATE_NOOP("frmVersion", "ホームページを開きます")), .link = true},
         },
     };
 }
@@ -183,36 +222,43 @@ WindowLayout MakeStatisticsWindow()
 {
     WindowLayout w{
         .name = u"statisticsWindow"_s,
-        .caption = u"統計"_s,
+        .caption = Source(QT_TRANSLATE_NOOP("statisticsWindow", "統計")),
         .clientWidthTwips = 8400,
         .clientHeightTwips = 4200,
         .frame = Frame::FixedDialog,
     };
     // One row each: what is counted, and its value, which narrows to fit however large it grows.
-    const QString rows[][2] = {{u"playedCaption"_s, u"遊んだ回数"_s}, {u"wonCaption"_s, u"正解"_s},
-                               {u"givenUpCaption"_s, u"降参"_s},      {u"abandonedCaption"_s, u"中断"_s},
-                               {u"averageCaption"_s, u"平均回数"_s},  {u"bestCaption"_s, u"最少回数"_s}};
+    const QString rows[][2] = {
+        {u"playedCaption"_s, Source(QT_TRANSLATE_NOOP("statisticsWindow", "遊んだ回数"))},
+        {u"wonCaption"_s, Source(QT_TRANSLATE_NOOP("statisticsWindow", "正解"))},
+        {u"givenUpCaption"_s, Source(QT_TRANSLATE_NOOP("statisticsWindow", "降参"))},
+        {u"abandonedCaption"_s, Source(QT_TRANSLATE_NOOP("statisticsWindow", "中断"))},
+        {u"averageCaption"_s, Source(QT_TRANSLATE_NOOP("statisticsWindow", "平均回数"))},
+        {u"bestCaption"_s, Source(QT_TRANSLATE_NOOP("statisticsWindow", "最少回数"))}};
     const QString values[] = {u"playedValue"_s, u"wonValue"_s,     u"givenUpValue"_s,
                               u"abandonedValue"_s, u"averageValue"_s, u"bestValue"_s};
     for (int i = 0; i < 6; ++i) {
         const int top = 360 + 450 * i;
         w.controls.push_back({.name = rows[i][0], .text = rows[i][1], .rect = {300, top, 1260, 270}, .flags = Transparent});
-        w.controls.push_back({.name = values[i], .text = u"0回"_s, .rect = {1620, top, 1800, 270}, .flags = Transparent,
-                              .fitWidthTwips = 1800, .accessibleDescription = rows[i][1]});
+        w.controls.push_back({.name = values[i], .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "0回")),
+                              .rect = {1620, top, 1800, 270}, .flags = Transparent, .fitWidthTwips = 1800,
+                              .accessibleDescription = rows[i][1]});
     }
-    w.controls.push_back({.name = u"chartCaption"_s, .text = u"正解までの回数"_s, .rect = {3660, 360, 4500, 270},
-                          .flags = Transparent});
+    w.controls.push_back({.name = u"chartCaption"_s, .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "正解までの回数")),
+                          .rect = {3660, 360, 4500, 270}, .flags = Transparent});
     for (int i = 0; i < kAttemptColumns; ++i)
         w.controls.push_back({.name = u"bar"_s, .index = i, .kind = ControlKind::Bar,
                               .text = i + 1 < kAttemptColumns ? QString::number(i + 1) : u"10+"_s,
                               .rect = {3660 + 450 * i, 750, 450, 2550}, .tabIndex = 1 + i, .fill = QColor(0, 160, 64),
-                              .accessibleDescription = u"正解までの回数のグラフ"_s});
-    w.controls.push_back({.name = u"resetButton"_s, .kind = ControlKind::CommandButton, .text = u"統計初期化"_s,
-                          .rect = {4620, 3570, 1680, 375}, .tabIndex = 1 + kAttemptColumns,
-                          .accessibleDescription = u"統計をすべて消します"_s});
-    w.controls.push_back({.name = u"closeButton"_s, .kind = ControlKind::CommandButton, .text = u"閉じる"_s,
-                          .rect = {6480, 3570, 1680, 375}, .flags = DefaultButton | CancelButton, .tabIndex = 0,
-                          .accessibleDescription = u"統計を閉じます"_s});
+                              .accessibleDescription = Source(QT_TRANSLATE_NOOP("statisticsWindow", "正解までの回数のグラフ"))});
+    w.controls.push_back({.name = u"resetButton"_s, .kind = ControlKind::CommandButton,
+                          .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "統計初期化")), .rect = {4620, 3570, 1680, 375},
+                          .tabIndex = 1 + kAttemptColumns,
+                          .accessibleDescription = Source(QT_TRANSLATE_NOOP("statisticsWindow", "統計をすべて消します"))});
+    w.controls.push_back({.name = u"closeButton"_s, .kind = ControlKind::CommandButton,
+                          .text = Source(QT_TRANSLATE_NOOP("statisticsWindow", "閉じる")), .rect = {6480, 3570, 1680, 375},
+                          .flags = DefaultButton | CancelButton, .tabIndex = 0,
+                          .accessibleDescription = Source(QT_TRANSLATE_NOOP("statisticsWindow", "統計を閉じます"))});
     return w;
 }
 

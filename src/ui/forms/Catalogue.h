@@ -67,6 +67,8 @@ struct ControlLayout {
     // it with a quarter of the font's height left clear, condensed as far as it needs and then cut (0: drawn
     // as it comes).
     int fitWidthTwips = 0;
+    // Fills %1 in the texts once they are translated: a position, a place, an address.
+    QString argument;
     // What a screen reader is told: the name (empty: the control's own text, a button's caption or a label's
     // text) and what the control is for. Internal names are never handed on.
     QString accessibleName;
@@ -92,6 +94,12 @@ struct WindowLayout {
 
     QSize clientSizePx() const { return {Px(clientWidthTwips), Px(clientHeightTwips)}; }
 };
+
+// The tables hold the program's own texts, Japanese. A window's texts in the language in use: Qt's translation of
+// `source` (context: the window's name), %1 filled with `argument` where there is one.
+QString Translated(const WindowLayout& window, const QString& source, const QString& argument = {});
+// The control as it is created in the language in use: text, accessible name and description translated.
+ControlLayout Translated(const WindowLayout& window, const ControlLayout& control);
 
 const WindowLayout& TitleWindowLayout();   // frmIndex
 const WindowLayout& GameWindowLayout();    // frmGame

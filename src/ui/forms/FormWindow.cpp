@@ -57,7 +57,7 @@ FormWindow::FormWindow(const WindowLayout& entry)
     // screen reader they only crowd its queue as the window opens.
     const QuietAccessibility quiet;
     setObjectName(entry.name);
-    setWindowTitle(entry.caption);
+    setWindowTitle(Translated(entry, entry.caption));
     setWindowIcon(SharedIcon());
     setFixedSize(entry.clientSizePx());
     setFont(MakeFont(FontStyle{}));
@@ -78,8 +78,9 @@ FormWindow::FormWindow(const WindowLayout& entry)
         };
         return layer(x->kind) < layer(y->kind);
     });
+    // In the language in use, so that a window loaded after a change of language speaks the new one.
     for (const ControlLayout* c : order)
-        createControl(*c);
+        createControl(Translated(entry, *c));
 
     std::vector<const ControlLayout*> focusable;
     for (const auto& c : entry.controls)

@@ -19,27 +19,15 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
+
 forms::FormInstance<FrmGame> frmGame;
 
 namespace {
 constexpr int kBlinkMs = 250;
-const QString kRepeatedDigitMessage = QStringLiteral("同じ数字を使ってはいけません");
-const QString kWinMessage = QStringLiteral("正解です。");
-const QString kGiveUpQuestion = QStringLiteral("降参しますか？");
-const QString kAnswerMessage = QStringLiteral("答えは %1 でした。");
-const QString kHistoryClosed = QStringLiteral("履歴を閉じました");
-const QString kHistoryAction = QStringLiteral("履歴");
-const QString kGiveUpAction = QStringLiteral("降参");
-// Said after the guess's digits, before the result and the count.
-const QString kSpeechPause = QStringLiteral("、");
 // A whole history is said newest first; beyond this many rows nobody listens, and the count tells the rest.
 constexpr std::size_t kSpokenRows = 100;
-
-HistoryWords Words()
-{
-    return {QStringLiteral("%1回目 %2 %3").toStdString(), QStringLiteral("履歴 %1件。").toStdString(),
-            QStringLiteral("。").toStdString()};
-}
 } // namespace
 
 FrmGame::FrmGame()
@@ -169,12 +157,12 @@ void FrmGame::FreshScreen()
 {
     for (int i = 0; i < Round::Positions; ++i)
         lblNumber[i]->setCaption(QString::number(round.InputNumber[i]));
-    lblCount->setCaption(QStringLiteral("現在%1回").arg(PlayRecord.Score));
+    lblCount->setCaption(tr("現在%1回").arg(PlayRecord.Score));
 }
 
 QString FrmGame::positionSpeech() const
 {
-    return QStringLiteral("%1桁目 %2").arg(round.CursorPos + 1).arg(round.InputNumber[round.CursorPos]);
+    return tr("%1桁目 %2").arg(round.CursorPos + 1).arg(round.InputNumber[round.CursorPos]);
 }
 
 QString FrmGame::digitSpeech() const
@@ -197,7 +185,7 @@ void FrmGame::Judgment()
 {
     const Round::Judged judged = round.Judgment(PlayRecord.Score);
     if (judged.outcome == Round::Outcome::RepeatedDigit) {
-        platform::ShowMessage(kRepeatedDigitMessage);
+        platform::ShowMessage(tr("同じ数字を使ってはいけません"));
         return;
     }
     PlayRecord.Score = judged.attempts;
@@ -212,7 +200,9 @@ void FrmGame::Judgment()
     }
     lblResult->setCaption(QString::fromStdString(judged.text));
     FreshScreen();
-    announce(QString::fromStdString(DigitsText(round.InputNumber)) + kSpeechPause + lblResult->caption() + kSpeechPause
+    // The guess's digits, a pause, the result, a pause, the count.
+    const QString pause = tr("、");
+    announce(QString::fromStdString(DigitsText(round.InputNumber)) + pause + lblResult->caption() + pause
              + lblCount->caption());
     if (!judged.wins)
         return;
@@ -220,7 +210,7 @@ void FrmGame::Judgment()
     // Counted and saved before anything else can happen to the program; a problem with the statistics' file is
     // told after the round's own steps, so they come as they always did.
     countRound(RoundEnd::Won);
-    platform::ShowMessage(kWinMessage);
+    platform::ShowMessage(tr("正解です。"));
     ProcRank();
     statistics::TellNotices();
     frmRecord->Show();
@@ -264,7 +254,7 @@ void FrmGame::openHistory()
     if (!window() || historyOpen())
         return;
     if (!historyWindow) {
-        historyWindow = new HistoryWindow(window());
+        historyWindow = new HistoryWindow(window(), historyRow(HistoryRow{.attempt = Round::MaxAttempts}));
         connect(historyWindow, &HistoryWindow::closedByUser, this, [] { platform::SetHistoryWindowOpen(false); });
     }
     QStringList rows;
@@ -282,7 +272,7 @@ void FrmGame::toggleHistory()
     if (historyOpen()) {
         historyWindow->hide();
         platform::SetHistoryWindowOpen(false);
-        announce(kHistoryClosed);
+        announce(tr("履歴を閉じました"));
     } else {
         openHistory();
         platform::SetHistoryWindowOpen(true);
@@ -290,14 +280,23 @@ void FrmGame::toggleHistory()
     }
 }
 
+HistoryWords FrmGame::historyWords() const
+{
+    const int rows = static_cast<int>(std::min<std::size_t>(history.count(), INT_MAX));
+    //: %1: the number of guesses, said before them.
+    const QString count = tr("履歴 %1件。", nullptr, rows);
+    return {tr("%1回目 %2 %3").toStdString(), count.toStdString(), tr("。").toStdString()};
+}
+
 QString FrmGame::historyRow(const HistoryRow& row) const
 {
-    return QString::fromStdString(HistoryRowText(row, Words()));
+    return QString::fromStdString(HistoryRowText(row, historyWords()));
 }
 
 QString FrmGame::historySpeech() const
 {
-    return QString::fromStdString(HistorySpeech(history, Words(), kSpokenRows));
+    // Trimmed: the words may end each row with a space.
+    return QString::fromStdString(HistorySpeech(history, historyWords(), kSpokenRows)).trimmed();
 }
 
 void FrmGame::giveUp()
@@ -306,11 +305,11 @@ void FrmGame::giveUp()
     if (!IsLoaded() || askingToGiveUp_)
         return;
     askingToGiveUp_ = true;
-    const bool confirmed = platform::AskYesNo(kGiveUpQuestion);
+    const bool confirmed = platform::AskYesNo(tr("降参しますか？"));
     askingToGiveUp_ = false;
     if (!confirmed || !IsLoaded())
         return;
-    platform::ShowMessage(kAnswerMessage.arg(QString::fromStdString(DigitsText(round.AnswerNumber))));
+    platform::ShowMessage(tr("答えは %1 でした。").arg(QString::fromStdString(DigitsText(round.AnswerNumber))));
     endRound(RoundEnd::GivenUp);
     Unload();
     frmIndex->Show();
@@ -322,11 +321,11 @@ void FrmGame::showContextMenu(const QPoint& globalPos)
         return;
     auto* menu = new QMenu(window());
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* history = menu->addAction(kHistoryAction);
+    QAction* history = menu->addAction(tr("履歴"));
     history->setCheckable(true);
     history->setChecked(historyOpen());
     connect(history, &QAction::triggered, this, &FrmGame::toggleHistory);
-    QAction* giveUpAction = menu->addAction(kGiveUpAction);
+    QAction* giveUpAction = menu->addAction(tr("降参"));
     // Once the menu has gone: the question's own event loop does not run inside the menu's.
     connect(giveUpAction, &QAction::triggered, this, [this] { QTimer::singleShot(0, this, &FrmGame::giveUp); });
     contextMenu = menu;

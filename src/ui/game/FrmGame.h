@@ -81,6 +81,8 @@ protected:
     void Form_Unload() override;
 
 private:
+    // The words of the history's rows and speech, in the language in use.
+    HistoryWords historyWords() const;
     void announce(const QString& text);
     // endRound without telling the player of a problem with the statistics' file yet.
     void countRound(RoundEnd how);

@@ -15,8 +15,6 @@
 #include <QWindow>
 
 namespace {
-// The widest row the list can hold: the highest attempt count.
-const QString kWidestRow = QStringLiteral("32767回目 0000 H0 :B0");
 constexpr int kRowPadding = 12; // room for the view's item margins and frame
 } // namespace
 
@@ -39,7 +37,7 @@ QPoint BesidePosition(const QRect& area, const QRect& anchor, const QSize& size)
     return {area.right() + 1 - size.width(), y};
 }
 
-HistoryWindow::HistoryWindow(forms::FormWindow* gameWindow)
+HistoryWindow::HistoryWindow(forms::FormWindow* gameWindow, const QString& widestRow)
     : QWidget(gameWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                               | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowDoesNotAcceptFocus)
     , game_(gameWindow)
@@ -47,14 +45,14 @@ HistoryWindow::HistoryWindow(forms::FormWindow* gameWindow)
     // The keyboard stays with the game window: shown without activation, and nothing here takes the focus.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setWindowTitle(QStringLiteral("履歴"));
+    setWindowTitle(tr("履歴"));
     setWindowIcon(forms::SharedIcon());
     setFont(forms::MakeFont(forms::FontStyle{}));
 
     model_ = new QStringListModel(this);
     list_ = new QListView(this);
     list_->setModel(model_);
-    list_->setAccessibleName(QStringLiteral("履歴"));
+    list_->setAccessibleName(tr("履歴"));
     list_->setFocusPolicy(Qt::NoFocus);
     list_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -66,7 +64,7 @@ HistoryWindow::HistoryWindow(forms::FormWindow* gameWindow)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
 
-    const int width = list_->fontMetrics().horizontalAdvance(kWidestRow) + kRowPadding
+    const int width = list_->fontMetrics().horizontalAdvance(widestRow) + kRowPadding
                       + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * list_->frameWidth();
     setFixedSize(width, gameWindow->height());
 

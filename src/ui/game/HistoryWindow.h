@@ -20,8 +20,9 @@ QPoint BesidePosition(const QRect& area, const QRect& anchor, const QSize& size)
 class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
-    // A window of the game window's, which hides with it and goes with it.
-    explicit HistoryWindow(forms::FormWindow* gameWindow);
+    // A window of the game window's, which hides with it and goes with it; as wide as `widestRow`, the row of
+    // the highest attempt count.
+    HistoryWindow(forms::FormWindow* gameWindow, const QString& widestRow);
 
     void setRows(const QStringList& rows);
     // A new row at the end, scrolled into view.

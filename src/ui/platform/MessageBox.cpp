@@ -3,6 +3,7 @@
 
 #include "ui/platform/DialogOwner.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,8 +41,8 @@ bool MessageBoxSink::AskYesNo(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("QUADRIX"), text, QMessageBox::NoButton);
     box.setWindowModality(Qt::ApplicationModal);
-    QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(QCoreApplication::translate("MessageBox", "はい"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QCoreApplication::translate("MessageBox", "いいえ"), QMessageBox::NoRole);
     // Only a deliberate はい says yes: Enter on the box, Esc and the close box all say no.
     box.setDefaultButton(no);
     box.setEscapeButton(no);

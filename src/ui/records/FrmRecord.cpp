@@ -15,7 +15,8 @@ forms::FormInstance<FrmRecord> frmRecord;
 QString ScoreText(int score)
 {
     const QString digits = QStringLiteral("%1").arg(std::abs(score), 3, 10, QLatin1Char('0'));
-    return (score < 0 ? QStringLiteral("-") : QString()) + digits + QStringLiteral("回");
+    return FrmRecord::tr("%1回", "the attempt count as the window shows it")
+        .arg((score < 0 ? QStringLiteral("-") : QString()) + digits);
 }
 
 QString DateText(double oleDate)
@@ -80,10 +81,10 @@ QStringList FrmRecord::rankingSpeech() const
         const RankRecord& entry = mdlMain::Ranking()[i];
         // The whole name, however the window has to fit it; the count without the padding zeros; an empty
         // name or date is left out rather than spoken as a pause.
-        QStringList parts{QStringLiteral("%1位").arg(i + 1), mdlMain::NameText(entry.Name),
-                          QStringLiteral("%1回").arg(entry.Score), DateText(entry.Date)};
+        QStringList parts{tr("%1位").arg(i + 1), mdlMain::NameText(entry.Name),
+                          tr("%1回", "the attempt count as it is said", entry.Score).arg(entry.Score), DateText(entry.Date)};
         parts.removeAll(QString());
-        lines << parts.join(QLatin1Char(' '));
+        lines << parts.join(tr(" ", "between the parts of a place as it is said"));
     }
     return lines;
 }
@@ -91,7 +92,8 @@ QStringList FrmRecord::rankingSpeech() const
 QString FrmRecord::rankingAnnouncement() const
 {
     // One announcement: a later one would cut the earlier short.
-    return rankingSpeech().join(QStringLiteral("。\n")) + QStringLiteral("。");
+    const QString end = tr("。");
+    return rankingSpeech().join(end + QLatin1Char('\n')) + end;
 }
 
 void FrmRecord::announceRanking()

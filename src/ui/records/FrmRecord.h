@@ -43,7 +43,8 @@ private:
 
 extern forms::FormInstance<FrmRecord> frmRecord;
 
-// An attempt count as the window shows it: at least three digits, then "回" (7 -> "007回", 1234 -> "1234回").
+// An attempt count as the window shows it: at least three digits, then "回" (7 -> "007回", 1234 -> "1234回"); in
+// English the digits alone.
 QString ScoreText(int score);
 // A stored day count in the user's short date form; empty when it is no calendar date.
 QString DateText(double oleDate);

@@ -11,13 +11,9 @@
 
 forms::FormInstance<FrmText> frmText;
 
-namespace {
+const char* const kBlankNameMessage = QT_TRANSLATE_NOOP("FrmText", "正しく入力してください。");
 
-// What the screen reader says when the dialog opens, and when the box keeps less than came in: what it holds
-// and why.
-const QString kOpeningSpeech = QStringLiteral("ランクイン。名前を入力してください（3文字以内）");
-const QString kCutSpeech = QStringLiteral("%1（3文字まで）");
-const QString kRefusedSpeech = QStringLiteral("%1（使えない文字です）");
+namespace {
 
 // Admits only what the ranking file can store, so the name shown is the name kept. Applies to typing,
 // pasting and input-method text alike.
@@ -54,10 +50,10 @@ void FrmText::ControlsCreated(forms::FormWindow& window)
     connect(cmdOK, &QPushButton::clicked, this, &FrmText::cmdOK_Click);
     // Nothing touches the box before the dialog is active (a screen reader could take it as its focus
     // unannounced): the dialog says what it wants once it is.
-    window.announceOnOpening([] { return kOpeningSpeech; });
-    // The name that OK places is the one last spoken.
-    connect(txtName, &forms::TextBox::cutToLength, this, [this] { announce(kCutSpeech.arg(txtName->text())); });
-    connect(txtName, &forms::TextBox::refused, this, [this] { announce(kRefusedSpeech.arg(txtName->text())); });
+    window.announceOnOpening([] { return tr("ランクイン。名前を入力してください（3文字以内）"); });
+    // When the box keeps less than came in: what it holds, and why. The name that OK places is the one last spoken.
+    connect(txtName, &forms::TextBox::cutToLength, this, [this] { announce(tr("%1（3文字まで）").arg(txtName->text())); });
+    connect(txtName, &forms::TextBox::refused, this, [this] { announce(tr("%1（使えない文字です）").arg(txtName->text())); });
 }
 
 void FrmText::announce(const QString& text)
@@ -70,7 +66,7 @@ void FrmText::cmdOK_Click()
 {
     const QString text = txtName->text();
     if (IsBlankName(text)) {
-        platform::ShowMessage(QString::fromUtf8(kBlankNameMessage));
+        platform::ShowMessage(tr(kBlankNameMessage));
         return;
     }
     Tag = text; // as typed, spaces included

@@ -33,7 +33,8 @@ private:
 
 extern forms::FormInstance<FrmText> frmText;
 
-inline constexpr const char* kBlankNameMessage = "正しく入力してください。";
+// The message for a name left blank, untranslated.
+extern const char* const kBlankNameMessage;
 
 // True when the name holds nothing but ordinary and ideographic spaces.
 bool IsBlankName(const QString& name);

@@ -6,12 +6,27 @@
 #include "ui/platform/MessageBox.h"
 #include "ui/records/mdlMain.h"
 
+#include "ui/platform/Language.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
-#include <cstring>
+#include <algorithm>
+#include <climits>
+#include <span>
 
 namespace statistics {
+
+namespace {
+
+// A count as the number that chooses between singular and plural.
+int PluralCount(Count count)
+{
+    return static_cast<int>(std::min<Count>(count, INT_MAX));
+}
+
+} // namespace
 
 platform::Seam<StatisticsStore*>& StoreSeam()
 {
@@ -64,62 +79,81 @@ QString NoticeText(const StatisticsNotice& notice)
     const QString reason = mdlMain::ProblemText(notice.problem, notice.error);
     switch (notice.kind) {
     case StatisticsNotice::Kind::SetAside:
-        return QStringLiteral("統計のファイルが壊れていたため、別の名前で残しました。統計は新しく数え直します。\n%1").arg(path);
+        return QCoreApplication::translate("statistics",
+                                           "統計のファイルが壊れていたため、別の名前で残しました。統計は新しく数え直します。\n%1")
+            .arg(path);
     case StatisticsNotice::Kind::Unreadable:
-        return QStringLiteral("統計のファイルを読めないため、統計を保存できません。ファイルはそのまま残します。\n%1: %2")
+        return QCoreApplication::translate("statistics",
+                                           "統計のファイルを読めないため、統計を保存できません。ファイルはそのまま残します。\n%1: %2")
             .arg(path, reason);
     case StatisticsNotice::Kind::Newer:
-        return QStringLiteral("統計のファイルは新しいバージョンのQUADRIXで書かれたため、統計を保存できません。"
-                              "ファイルはそのまま残します。\n%1")
+        return QCoreApplication::translate("statistics",
+                                           "統計のファイルは新しいバージョンのQUADRIXで書かれたため、統計を保存できません。"
+                                           "ファイルはそのまま残します。\n%1")
             .arg(path);
     case StatisticsNotice::Kind::SaveFailed:
-        return QStringLiteral("統計を保存できませんでした。次の保存でもう一度試みます。\n%1: %2").arg(path, reason);
+        return QCoreApplication::translate("statistics", "統計を保存できませんでした。次の保存でもう一度試みます。\n%1: %2")
+            .arg(path, reason);
     }
     return {};
 }
 
 QString TimesText(Count count)
 {
-    return QStringLiteral("%1回").arg(count);
+    return QCoreApplication::translate("statistics", "%1回", "a count as the window shows it").arg(count);
 }
 
 QString AverageText(const Statistics& s)
 {
     const std::optional<double> average = s.average();
-    return average ? QStringLiteral("%1回").arg(*average, 0, 'f', 1) : QStringLiteral("なし");
+    if (!average)
+        return QCoreApplication::translate("statistics", "なし");
+    return QCoreApplication::translate("statistics", "%1回", "a count as the window shows it").arg(*average, 0, 'f', 1);
 }
 
 QString BestText(const Statistics& s)
 {
-    return s.won() == 0 ? QStringLiteral("なし") : TimesText(s.best);
+    return s.won() == 0 ? QCoreApplication::translate("statistics", "なし") : TimesText(s.best);
 }
 
 QString ShortCount(Count count)
 {
-    struct Unit {
-        Count size;
-        const char16_t* name;
-    };
-    static const Unit units[] = {{10'000'000'000'000'000ull, u"京"}, {1'000'000'000'000ull, u"兆"},
-                                 {100'000'000ull, u"億"}, {10'000ull, u"万"}};
-    for (const Unit& unit : units)
-        if (count >= unit.size)
-            return QString::number(count / unit.size) + QString::fromUtf16(unit.name);
-    return QString::number(count);
+    // Japanese counts in steps of ten thousand, English in thousands with the short scale's letters.
+    static const char16_t* const japanese[] = {u"", u"万", u"億", u"兆", u"京"};
+    static const char16_t* const english[] = {u"", u"K", u"M", u"B", u"T", u"Qa", u"Qi"};
+    const bool inEnglish = platform::LanguageInUse() == platform::Language::English;
+    const std::span<const char16_t* const> units =
+        inEnglish ? std::span<const char16_t* const>(english) : std::span<const char16_t* const>(japanese);
+    const Count step = inEnglish ? 1000 : 10000;
+    // The smallest unit that leaves at most four digits.
+    Count shown = count;
+    std::size_t unit = 0;
+    while (shown > 9999 && unit + 1 < units.size()) {
+        shown /= step;
+        ++unit;
+    }
+    return QString::number(shown) + QString::fromUtf16(units[unit]);
 }
 
 QString BarSpeech(int column, Count count)
 {
-    const QString attempts = column + 1 < kAttemptColumns ? QStringLiteral("%1回").arg(column + 1)
-                                                          : QStringLiteral("%1回以上").arg(kAttemptColumns);
-    return QStringLiteral("%1: %2ゲーム").arg(attempts).arg(count);
+    // Plain names as the counts that choose the plural: lupdate misses a call whose count is an expression.
+    const int shown = column + 1;
+    const int won = PluralCount(count);
+    const QString attempts =
+        shown >= kAttemptColumns
+            ? QCoreApplication::translate("statistics", "%1回以上", "said: the attempts of the last column", shown)
+            : QCoreApplication::translate("statistics", "%1回", "said: the attempts of a column", shown);
+    return QCoreApplication::translate("statistics", "%1: %2ゲーム", "said: a column's attempts and won rounds", won)
+        .arg(attempts.arg(std::min(shown, kAttemptColumns)))
+        .arg(count);
 }
 
 QString Summary(const Statistics& s)
 {
-    QString line = QStringLiteral("%1回遊んで%2回正解").arg(s.played()).arg(s.won());
+    QString line = QCoreApplication::translate("statistics", "%1回遊んで%2回正解").arg(s.played()).arg(s.won());
     if (s.won() != 0)
-        line += QStringLiteral("、平均%1、最少%2").arg(AverageText(s), BestText(s));
+        line += QCoreApplication::translate("statistics", "、平均%1、最少%2").arg(AverageText(s), BestText(s));
     return line;
 }
 

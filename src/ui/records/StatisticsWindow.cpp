@@ -63,7 +63,7 @@ void StatisticsWindow::showStatistics()
 
 void StatisticsWindow::resetClicked()
 {
-    if (!platform::AskYesNo(kResetQuestion))
+    if (!platform::AskYesNo(tr("統計をすべて消しますか？")))
         return;
     statistics::ResetStatistics();
     showStatistics();

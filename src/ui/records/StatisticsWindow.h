@@ -26,8 +26,6 @@ public:
     // Fills the values and the chart from the statistics.
     void showStatistics();
 
-    inline static const QString kResetQuestion = QStringLiteral("統計をすべて消しますか？");
-
     QPointer<forms::Label> playedValue;
     QPointer<forms::Label> wonValue;
     QPointer<forms::Label> givenUpValue;

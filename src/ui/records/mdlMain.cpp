@@ -8,11 +8,15 @@
 #include "ui/platform/RecordFacts.h"
 #include "ui/records/FrmText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cstring>
 
 namespace mdlMain {
+
+const char* const kSaveFailedMessage =
+    QT_TRANSLATE_NOOP("mdlMain", "何らかのエラーが発生し、レコードデータを保存することができませんでした。");
 
 platform::Seam<RankingStore*>& RankingSeam()
 {
@@ -49,15 +53,15 @@ QString ProblemText(FileProblem problem, int error)
     case FileProblem::System:
         break;
     case FileProblem::NotRegular:
-        return QStringLiteral("通常のファイルではありません");
+        return QCoreApplication::translate("mdlMain", "通常のファイルではありません");
     case FileProblem::SymbolicLink:
-        return QStringLiteral("シンボリックリンクなので使いません");
+        return QCoreApplication::translate("mdlMain", "シンボリックリンクなので使いません");
     case FileProblem::ForeignFolder:
-        return QStringLiteral("ほかのユーザーのフォルダーなので使いません");
+        return QCoreApplication::translate("mdlMain", "ほかのユーザーのフォルダーなので使いません");
     case FileProblem::Busy:
-        return QStringLiteral("ほかに起動しているQUADRIXが成績を使用中です");
+        return QCoreApplication::translate("mdlMain", "ほかに起動しているQUADRIXが成績を使用中です");
     case FileProblem::NoPlace:
-        return QStringLiteral("成績を保存するフォルダーがありません（ホームフォルダーが見つかりません）");
+        return QCoreApplication::translate("mdlMain", "成績を保存するフォルダーがありません（ホームフォルダーが見つかりません）");
     }
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -75,7 +79,7 @@ QString SaveFailedMessage(const QString& path, int error)
 
 QString SaveFailedMessage(const SaveResult& failed)
 {
-    QString text = QString::fromUtf8(kSaveFailedMessage) + QLatin1Char('\n');
+    QString text = QCoreApplication::translate("mdlMain", kSaveFailedMessage) + QLatin1Char('\n');
     if (!failed.path.empty())
         text += QDir::toNativeSeparators(QString::fromStdString(failed.path)) + QStringLiteral(": ");
     return text + ProblemText(failed.problem, failed.error);

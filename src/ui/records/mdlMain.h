@@ -21,7 +21,8 @@ RankingStore& Store();
 // The five places, index 0 the best; lives for the whole run.
 const RankTable& Ranking();
 
-inline constexpr const char* kSaveFailedMessage = "何らかのエラーが発生し、レコードデータを保存することができませんでした。";
+// The first line of the save-failure message, untranslated.
+extern const char* const kSaveFailedMessage;
 
 // The save-failure message: its fixed line, then the full path of the file or folder and the reason (the
 // system's for an errno value), so the player can act on it.

@@ -1,6 +1,8 @@
 // The command line: --help and --version, answered without a desktop, and a plain refusal when no desktop is named.
 #include "ui/shell/CommandLine.h"
 
+#include "ui/platform/Language.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -58,23 +60,35 @@ bool DesktopNamed(const QStringList& arguments, const QProcessEnvironment& envir
 std::optional<int> AnswerBeforeWindows(int& argc, char** argv)
 {
     const QStringList arguments = ArgumentsOf(argc, argv);
-    QCommandLineParser parser;
-    Describe(parser);
+    QCommandLineParser first;
+    Describe(first);
     // Errors are left for later: the unknown options may be Qt's own.
-    parser.parse(arguments);
-    if (parser.isSet(kVersion) || parser.isSet(kHelp)) {
-        // The parser names the program after the application object, which needs no display.
-        QCoreApplication core(argc, argv);
+    first.parse(arguments);
+    const bool answer = first.isSet(kVersion) || first.isSet(kHelp);
+    if (!answer && DesktopNamed(arguments, QProcessEnvironment::systemEnvironment()))
+        return std::nullopt;
+    // An application object that needs no display: the parser names the program after it, and it carries the
+    // translation, so the answer is in the player's language.
+    QCoreApplication core(argc, argv);
+    platform::UseLanguage(platform::SystemLanguage());
+    if (answer) {
+        QCommandLineParser parser;
+        Describe(parser);
+        parser.parse(arguments);
         if (parser.isSet(kVersion))
             parser.showVersion();
         parser.showHelp(0);
     }
-    if (!DesktopNamed(arguments, QProcessEnvironment::systemEnvironment())) {
-        SayOnStderr(QCoreApplication::translate(
-            "CommandLine", "QUADRIX needs a graphical desktop (X11 or Wayland): start it from a desktop session."));
-        return 1;
-    }
-    return std::nullopt;
+    SayOnStderr(QCoreApplication::translate(
+        "CommandLine", "QUADRIX needs a graphical desktop (X11 or Wayland): start it from a desktop session."));
+    return 1;
+}
+
+QString HelpText()
+{
+    QCommandLineParser parser;
+    Describe(parser);
+    return parser.helpText();
 }
 
 std::optional<int> RefuseOtherArguments(const QStringList& arguments)

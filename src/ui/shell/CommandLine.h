@@ -17,6 +17,9 @@ bool DesktopNamed(const QStringList& arguments, const QProcessEnvironment& envir
 // yet, so anything else waits for RefuseOtherArguments.
 std::optional<int> AnswerBeforeWindows(int& argc, char** argv);
 
+// What --help prints, in the language in use.
+QString HelpText();
+
 // After the application object has taken Qt's own options: an unknown option or any argument left is refused
 // with one line on stderr (exit code 1).
 std::optional<int> RefuseOtherArguments(const QStringList& arguments);

@@ -68,7 +68,7 @@ void FrmIndex::openStatistics()
 void FrmIndex::showContextMenu(const QPoint& globalPos)
 {
     QMenu menu(window());
-    QAction* statistics = menu.addAction(kStatisticsItem);
+    QAction* statistics = menu.addAction(tr("統計(&S)"));
     // Highlighted once the menu is up, so that Enter takes it and a screen reader says what the menu holds.
     QTimer::singleShot(0, &menu, [&menu, statistics] { menu.setActiveAction(statistics); });
     // Run once the menu is gone, so the statistics window opens over the title window alone.

@@ -24,8 +24,6 @@ public:
     // closed and what was chosen has run.
     void showContextMenu(const QPoint& globalPos);
 
-    inline static const QString kStatisticsItem = QStringLiteral("統計(&S)");
-
     QPointer<QPushButton> cmdStart;
     QPointer<QPushButton> cmdRecord;
     QPointer<QPushButton> cmdVersion;

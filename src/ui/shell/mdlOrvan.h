@@ -5,8 +5,9 @@
 
 namespace mdlOrvan {
 
-inline constexpr const char* kNoBrowserLine1 = "Webページやメールを開くプログラム（xdg-open）を起動できませんでした。";
-inline constexpr const char* kNoBrowserLine2 = "（弊団体まで連絡下されば適切な処置をします。）";
+// The two lines of the message said when no link can be opened, untranslated.
+extern const char* const kNoBrowserLine1;
+extern const char* const kNoBrowserLine2;
 
 // Hands a web address to the browser, or a "mailto:" address to the mail program. Reports its own
 // failure in one message and never passes it on.

@@ -1,25 +1,37 @@
-// Every text the program itself puts in a label or on a button fits it, at 1x, 1.5x and 2x scale.
+// Every text the program itself puts in a label or on a button fits it, at 1x, 1.5x and 2x scale, in Japanese and
+// in English.
 #include "support/WindowTest.h"
 #include "ui/forms/Controls.h"
 #include "ui/forms/FormWindow.h"
 #include "ui/forms/TextFit.h"
+#include "ui/game/FrmGame.h"
+#include "ui/game/HistoryWindow.h"
+#include "ui/platform/Language.h"
+#include "ui/records/FrmRecord.h"
+#include "ui/records/StatisticsKeeper.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// The texts each label shows besides the one it is created with, as the windows set them.
+using platform::Language;
+
+// The texts each label shows besides the one it is created with, as the windows set them: the widest ones, made
+// by the program's own functions in the language in use, and for Japanese some wider still.
 QStringList ProgramTexts(const forms::WindowLayout& window, const forms::ControlLayout& control)
 {
-    QStringList texts{control.text};
+    QStringList texts{forms::Translated(window, control).text};
+    const bool japanese = platform::LanguageInUse() == Language::Japanese;
     if (control.name == "lblNumber")
         for (int d = 0; d <= 9; ++d)
             texts << QString::number(d);
@@ -27,17 +39,31 @@ QStringList ProgramTexts(const forms::WindowLayout& window, const forms::Control
         for (int h = 0; h <= 4; ++h)
             for (int b = 0; h + b <= 4; ++b)
                 texts << QStringLiteral("H%1 :B%2").arg(h).arg(b);
-    if (control.name == "lblCount")
-        texts << "現在0回目" << "現在88回目" << "現在888回目";
-    if (window.name == "statisticsWindow" && control.name.endsWith("Value"))
-        texts << "0回" << "なし" << "32767回" << "5.4回" << "32767.0回" << "2147483648回" << "18446744073709551615回";
+    if (control.name == "lblCount") {
+        for (int attempts : {0, 88, 888, 32767})
+            texts << QCoreApplication::translate("FrmGame", "現在%1回").arg(attempts);
+        if (japanese)
+            texts << "現在0回目" << "現在88回目" << "現在888回目";
+    }
+    if (window.name == "statisticsWindow" && control.name.endsWith("Value")) {
+        Statistics none;
+        Statistics most;
+        most.wonIn[4] = 5;
+        most.wonAttempts = 27; // an average of 5.4
+        most.best = 32767;
+        texts << statistics::BestText(none) << statistics::AverageText(most) << statistics::BestText(most);
+        most.wonAttempts = 5 * 32767;
+        texts << statistics::AverageText(most);
+        for (Count count : {Count{0}, Count{2147483648}, std::numeric_limits<Count>::max()})
+            texts << statistics::TimesText(count);
+    }
     if (window.name == "frmRecord") {
         if (control.name == "lblName")
             texts << "---";
         if (control.name == "lblScore")
-            texts << "999回" << "000回" << "888回";
+            texts << ScoreText(999) << ScoreText(0) << ScoreText(888);
         if (control.name == "lblDate")
-            texts << "2004/03/01" << "2028/12/28" << "3/1/04";
+            texts << "2004/03/01" << "2028/12/28" << "3/1/04" << "12/28/28";
     }
     return texts;
 }
@@ -93,14 +119,17 @@ bool Holds(const QRectF& ink, const QRect& room)
 }
 
 // The label's contents hold the drawn text (with the line breaks the label chose); an auto-size label grows
-// to it and stays inside the window.
+// to it and stays inside the window, clear of its buttons.
 void CheckLabel(forms::FormWindow& window, forms::Label* label, const QString& text, std::vector<Misfit>& misfits)
 {
     label->setCaption(text);
     const QRect room = label->contentsRect();
     const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
     const QRectF ink = InkOf(label->font(), label->text(), flags, room.size());
-    if (!Holds(ink, QRect(QPoint(), room.size())) || !window.rect().contains(label->geometry()))
+    bool overButton = false;
+    for (const QPushButton* button : window.findChildren<QPushButton*>())
+        overButton = overButton || label->geometry().intersects(button->geometry());
+    if (!Holds(ink, QRect(QPoint(), room.size())) || !window.rect().contains(label->geometry()) || overButton)
         misfits.push_back({QStringLiteral("%1.%2").arg(window.entry().name, label->objectName()), text, ink, room.size()});
 }
 
@@ -108,8 +137,12 @@ void CheckLabel(forms::FormWindow& window, forms::Label* label, const QString& t
 void CheckBar(forms::FormWindow& window, forms::Bar* bar, std::vector<Misfit>& misfits)
 {
     const QSize room(bar->width() - 2, QFontMetrics(bar->font()).height());
-    for (const QString& text : {QStringLiteral("0"), QStringLiteral("9999"), QStringLiteral("9999万"), QStringLiteral("1844京"),
-                                bar->caption()}) {
+    QStringList texts{bar->caption()};
+    // The widest counts of each length in either language ("9999万", "9999K", "1844京", "9999Qa").
+    for (Count count : {Count{0}, Count{9999}, Count{99'999'999}, Count{9'999'999}, Count{9'999'000'000'000'000'000u},
+                        std::numeric_limits<Count>::max()})
+        texts << statistics::ShortCount(count);
+    for (const QString& text : texts) {
         const QRectF ink = InkOf(forms::FittedFont(bar->font(), text, room.width()), text, Qt::AlignLeft | Qt::AlignTop, room);
         if (ink.width() > room.width() || ink.height() > room.height())
             misfits.push_back({QStringLiteral("%1.%2").arg(window.entry().name, bar->objectName()), text, ink, room});
@@ -128,12 +161,30 @@ void CheckButton(forms::FormWindow& window, QPushButton* button, std::vector<Mis
         misfits.push_back({QStringLiteral("%1.%2").arg(window.entry().name, button->objectName()), button->text(), ink, room.size()});
 }
 
+// The history window is as wide as its widest row, the highest attempt count: the list shows that row whole.
+void CheckHistory(std::vector<Misfit>& misfits)
+{
+    frmGame->Show();
+    frmGame->toggleHistory();
+    HistoryWindow* history = frmGame->historyWindow;
+    const QString widest = frmGame->historyRow(HistoryRow{.attempt = Round::MaxAttempts, .guess = {9, 8, 7, 6}});
+    const QRect room = history->list()->viewport()->contentsRect();
+    // An item's own margins inside the view, as the style draws them.
+    const qreal needed = forms::TextWidth(history->list()->font(), widest)
+                         + 2 * history->style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
+    if (needed > room.width())
+        misfits.push_back({QStringLiteral("history"), widest, QRectF(0, 0, needed, 0), room.size()});
+    frmGame->Unload();
+}
+
 struct ScaleCase {
     const char* name;
     double scale;
     // At in-between scales pixel rounding may cost a descender a third of a pixel in the original windows: only
-    // the controls laid out with room for it are checked.
+    // the controls laid out with room for it are checked. The English texts were chosen to fit at any scale: in
+    // English every control is checked but the web address, which is no word of either language.
     bool roomyOnly;
+    Language language;
 };
 
 void PrintTo(const ScaleCase& c, std::ostream* os)
@@ -141,19 +192,30 @@ void PrintTo(const ScaleCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// The notices, and every control of the statistics window, which is laid out with room for rounding at any scale.
+// The notices, and every control of the statistics window, which is laid out with room for rounding at any scale;
+// in English, every control but the web address.
 bool HasRoomAtEveryScale(const forms::WindowLayout& window, const forms::ControlLayout& control)
 {
+    if (platform::LanguageInUse() == Language::English)
+        return !(window.name == "frmVersion" && control.name == "lblHtml");
     return (window.name == "frmIndex" && control.name == "Label2") || (window.name == "frmVersion" && control.name == "Label4")
            || window.name == "statisticsWindow";
 }
 
-class ProgramTextsFit : public WindowTest, public ::testing::WithParamInterface<ScaleCase> {};
+class ProgramTextsFit : public WindowTest, public ::testing::WithParamInterface<ScaleCase> {
+protected:
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        platform::UseLanguage(Language::Japanese);
+    }
+};
 
 TEST_P(ProgramTextsFit, EveryLabelAndButtonHoldsItsText)
 {
     if (!DrawsAtScale(GetParam().scale))
         return;
+    ASSERT_TRUE(platform::UseLanguage(GetParam().language));
 
     std::vector<Misfit> misfits;
     for (auto layout : {forms::TitleWindowLayout, forms::GameWindowLayout, forms::RecordWindowLayout,
@@ -175,14 +237,19 @@ TEST_P(ProgramTextsFit, EveryLabelAndButtonHoldsItsText)
             }
         }
     }
+    CheckHistory(misfits);
     for (const Misfit& m : misfits)
         ADD_FAILURE() << m.where.toStdString() << " \"" << m.text.toStdString() << "\" drawn over " << m.ink.left() << ".."
                       << m.ink.right() << " x " << m.ink.top() << ".." << m.ink.bottom() << ", has " << m.room.width()
-                      << " x " << m.room.height() << " (or leaves the window)";
+                      << " x " << m.room.height() << " (or leaves the window, or runs into a button)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ProgramTextsFit,
-    ::testing::Values(ScaleCase{"x1", 1.0, false}, ScaleCase{"x2", 2.0, false}, ScaleCase{"NoticesAndStatisticsAtX1_5", 1.5, true}),
+    ::testing::Values(ScaleCase{"x1", 1.0, false, Language::Japanese}, ScaleCase{"x2", 2.0, false, Language::Japanese},
+                      ScaleCase{"NoticesAndStatisticsAtX1_5", 1.5, true, Language::Japanese},
+                      ScaleCase{"EnglishX1", 1.0, false, Language::English},
+                      ScaleCase{"EnglishX2", 2.0, false, Language::English},
+                      ScaleCase{"EnglishAtX1_5", 1.5, true, Language::English}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

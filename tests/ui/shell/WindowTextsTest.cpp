@@ -1,0 +1,479 @@
+// Every text the player can see or hear, in Japanese and in English: the windows as created, what they show, say
+// and ask in a round, the messages, the name prompt, the link failure and --help.
+#include "core/records/StatisticsStore.h"
+#include "support/WindowTest.h"
+#include "ui/forms/Announcer.h"
+#include "ui/forms/Controls.h"
+#include "ui/forms/FormWindow.h"
+#include "ui/forms/TextBox.h"
+#include "ui/game/FrmGame.h"
+#include "ui/game/HistoryWindow.h"
+#include "ui/platform/BrowserAutomation.h"
+#include "ui/platform/Language.h"
+#include "ui/records/FrmRecord.h"
+#include "ui/records/FrmText.h"
+#include "ui/records/StatisticsKeeper.h"
+#include "ui/records/StatisticsWindow.h"
+#include "ui/records/mdlMain.h"
+#include "ui/shell/CommandLine.h"
+#include "ui/shell/FrmIndex.h"
+#include "ui/shell/mdlOrvan.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using platform::Language;
+
+// One text: where it is, in Japanese and in English (nullptr: the same as the Japanese). With `members`, a row
+// stands for that many members of a control array: "%i" in the key is each member's index, "%n" in the texts
+// its number (index + 1). "{today}" and "{default}" are the dates of a round played today and of a default
+// place, in the user's short date form.
+struct Text {
+    const char* key;
+    const char* japanese;
+    const char* english = nullptr;
+    int members = 0;
+};
+
+const Text kTexts[] = {
+    // The title window.
+    {"frmIndex.caption", "QUADRIX"},
+    {"frmIndex.Label1", "QUADRIX"},
+    {"frmIndex.cmdStart", "START!!"},
+    {"frmIndex.cmdStart.description", "ゲームを始めます", "Starts a game"},
+    {"frmIndex.Label2", "2004 SHIGI LAB"},
+    {"frmIndex.cmdRecord", "成績", "Records"},
+    {"frmIndex.cmdRecord.description", "成績を表示します", "Shows the records"},
+    {"frmIndex.cmdVersion", "バージョン情報", "About"},
+    {"frmIndex.cmdVersion.description", "バージョン情報を表示します", "Shows the version and the maker"},
+    {"title.menu", "統計(&S)", "&Statistics"},
+    // The game window.
+    {"frmGame.caption", "QUADRIX"},
+    {"frmGame.lblNumber(%i)", "0", nullptr, 4},
+    {"frmGame.lblNumber(%i).description", "%n桁目", "Digit %n", 4},
+    {"frmGame.cmdJudg", "判定", "Judge"},
+    {"frmGame.cmdJudg.description", "入力した数字を判定します", "Judges the digits you have set"},
+    {"frmGame.lblResult", "H  :B "},
+    {"frmGame.lblResult.description", "判定結果", "Result"},
+    {"frmGame.lblCount", "現在　回目", "Count:"},
+    {"frmGame.lblCount.description", "判定回数", "Number of guesses"},
+    {"round.position", "1桁目 1", "Digit 1: 1"},
+    {"round.repeated", "同じ数字を使ってはいけません", "Use each digit only once."},
+    {"round.judged", "1235、H3 :B0、現在1回", "1235, H3 :B0, Count: 1"},
+    {"round.lblCount", "現在1回", "Count: 1"},
+    {"round.historyOfOne", "履歴 1件。1回目 1235 H3 :B0。", "History: 1 guess. Guess 1: 1235 H3 :B0."},
+    {"round.historyClosed", "履歴を閉じました", "History closed"},
+    {"round.historyOfTwo", "履歴 2件。2回目 1243 H2 :B2。1回目 1235 H3 :B0。",
+     "History: 2 guesses. Guess 2: 1243 H2 :B2. Guess 1: 1235 H3 :B0."},
+    {"round.menu.history", "履歴", "History"},
+    {"round.menu.giveUp", "降参", "Give up"},
+    {"round.giveUp", "降参しますか？", "Give up?"},
+    {"round.answer", "答えは 1234 でした。", "The answer was 1234."},
+    {"round.won", "正解です。", "Correct!"},
+    // The history window.
+    {"history.caption", "履歴", "History"},
+    {"history.list.name", "履歴", "History"},
+    {"history.row(0)", "1回目 1235 H3 :B0", "Guess 1: 1235 H3 :B0"},
+    {"history.row(1)", "2回目 1243 H2 :B2", "Guess 2: 1243 H2 :B2"},
+    // The name dialog.
+    {"frmText.caption", "ランクイン", "High score"},
+    {"frmText.Label1", "おめでとうございます。ランクインする事ができました。名前を入力してください。（3文字以内）",
+     "Congratulations! You made the top five. Enter your name (up to 3 characters)."},
+    {"frmText.txtName.name", "名前（3文字以内）", "Name (up to 3 characters)"},
+    {"frmText.cmdOK", "OK"},
+    {"frmText.cmdOK.description", "名前を決定します", "Confirms the name"},
+    {"name.opening", "ランクイン。名前を入力してください（3文字以内）", "High score. Enter your name (up to 3 characters)"},
+    {"name.cut", "ABC（3文字まで）", "ABC (3 characters at most)"},
+    {"name.refused", "Q（使えない文字です）", "Q (that character cannot be used)"},
+    {"name.blank", "正しく入力してください。", "Please enter a name."},
+    // The records window.
+    {"frmRecord.caption", "成績", "Records"},
+    {"frmRecord.Label1(%i)", "%n", nullptr, 5},
+    {"frmRecord.Label1(%i).description", "順位", "Place", 5},
+    {"frmRecord.lblName(%i)", "###", nullptr, 5},
+    {"frmRecord.lblName(%i).description", "%n位の名前", "Name, place %n", 5},
+    {"frmRecord.lblScore(%i)", "###回", "###", 5},
+    {"frmRecord.lblScore(%i).description", "%n位の回数", "Guesses, place %n", 5},
+    {"frmRecord.lblDate(%i)", "##/##/##", nullptr, 5},
+    {"frmRecord.lblDate(%i).description", "%n位の日付", "Date, place %n", 5},
+    {"frmRecord.cmdClose", "閉じる", "Close"},
+    {"frmRecord.cmdClose.description", "タイトルに戻ります", "Back to the title window"},
+    {"frmRecord.cmdErase", "成績初期化", "Clear records"},
+    {"frmRecord.cmdErase.description", "成績をすべて消します", "Clears all the records"},
+    {"records.score(0)", "001回", "001"},
+    {"records.score(1)", "999回", "999"},
+    {"records.said(0)", "1位 AB 1回 {today}", "Place 1, AB, 1 guess, {today}"},
+    {"records.said(1)", "2位 --- 999回 {default}", "Place 2, ---, 999 guesses, {default}"},
+    {"records.erased", "1位 --- 999回 {default}。", "Place 1, ---, 999 guesses, {default}."},
+    {"records.saveFailed", "何らかのエラーが発生し、レコードデータを保存することができませんでした。\n/x/Record.dat: "
+                           "ほかに起動しているQUADRIXが成績を使用中です",
+     "An error occurred and the records could not be saved.\n/x/Record.dat: Another QUADRIX running is using the records"},
+    {"records.problem.notRegular", "通常のファイルではありません", "Not a regular file"},
+    {"records.problem.symbolicLink", "シンボリックリンクなので使いません", "A symbolic link, so not used"},
+    {"records.problem.foreignFolder", "ほかのユーザーのフォルダーなので使いません", "Another user's folder, so not used"},
+    {"records.problem.noPlace", "成績を保存するフォルダーがありません（ホームフォルダーが見つかりません）",
+     "No folder to keep the records in (no home folder found)"},
+    // The about window, and the one message of its links.
+    {"frmVersion.caption", "バージョン情報", "About"},
+    {"frmVersion.Label1", "バージョン情報", "About"},
+    {"frmVersion.Label2", "QUADRIX simple "},
+    {"frmVersion.Label3", "Version 3.0"},
+    {"frmVersion.Label4", "COPYRIGHT © 2004 SHIGI LAB"},
+    {"frmVersion.lblMail", "Shigi Lab（quadrix@example.com）", "Shigi Lab (quadrix@example.com)"},
+    {"frmVersion.lblMail.description", "メールを送ります", "Writes an email"},
+    {"frmVersion.lblHtml", "URL　https://www.example.com/quadrix/", "URL https://www.example.com/quadrix/"},
+    {"frmVersion.lblHtml.description", "ホームページを開きます", "Opens the web page"},
+    {"about.noBrowser",
+     "Webページやメールを開くプログラム（xdg-open）を起動できませんでした。\n（弊団体まで連絡下されば適切な処置をします。）",
+     "The program that opens web pages and mail (xdg-open) could not be started.\n(Let us know and we will put it right.)"},
+    // The statistics window.
+    {"statisticsWindow.caption", "統計", "Statistics"},
+    {"statisticsWindow.playedCaption", "遊んだ回数", "Played"},
+    {"statisticsWindow.wonCaption", "正解", "Won"},
+    {"statisticsWindow.givenUpCaption", "降参", "Given up"},
+    {"statisticsWindow.abandonedCaption", "中断", "Abandoned"},
+    {"statisticsWindow.averageCaption", "平均回数", "Average"},
+    {"statisticsWindow.bestCaption", "最少回数", "Fewest"},
+    {"statisticsWindow.playedValue", "0回", "0"},
+    {"statisticsWindow.wonValue", "0回", "0"},
+    {"statisticsWindow.givenUpValue", "0回", "0"},
+    {"statisticsWindow.abandonedValue", "0回", "0"},
+    {"statisticsWindow.averageValue", "0回", "0"},
+    {"statisticsWindow.bestValue", "0回", "0"},
+    {"statisticsWindow.playedValue.description", "遊んだ回数", "Played"},
+    {"statisticsWindow.wonValue.description", "正解", "Won"},
+    {"statisticsWindow.givenUpValue.description", "降参", "Given up"},
+    {"statisticsWindow.abandonedValue.description", "中断", "Abandoned"},
+    {"statisticsWindow.averageValue.description", "平均回数", "Average"},
+    {"statisticsWindow.bestValue.description", "最少回数", "Fewest"},
+    {"statisticsWindow.chartCaption", "正解までの回数", "Guesses to win"},
+    {"statisticsWindow.bar(%i)", "%n", nullptr, 9},
+    {"statisticsWindow.bar(9)", "10+"},
+    {"statisticsWindow.bar(%i).description", "正解までの回数のグラフ", "Chart of guesses to win", 10},
+    {"statisticsWindow.resetButton", "統計初期化", "Clear statistics"},
+    {"statisticsWindow.resetButton.description", "統計をすべて消します", "Clears all the statistics"},
+    {"statisticsWindow.closeButton", "閉じる", "Close"},
+    {"statisticsWindow.closeButton.description", "統計を閉じます", "Closes the statistics"},
+    {"statistics.played", "2回", "2"},
+    {"statistics.won", "1回", "1"},
+    {"statistics.givenUp", "1回", "1"},
+    {"statistics.abandoned", "0回", "0"},
+    {"statistics.average", "1.0回", "1.0"},
+    {"statistics.best", "1回", "1"},
+    {"statistics.bar(0)", "1回: 1ゲーム", "1 guess: 1 game"},
+    {"statistics.bar(1)", "2回: 0ゲーム", "2 guesses: 0 games"},
+    {"statistics.bar(9)", "10回以上: 0ゲーム", "10 or more guesses: 0 games"},
+    {"statistics.summary", "2回遊んで1回正解、平均1.0回、最少1回", "Played 2, won 1, average 1.0, fewest 1"},
+    {"statistics.reset", "統計をすべて消しますか？", "Clear all the statistics?"},
+    {"statistics.summaryAfterReset", "0回遊んで0回正解", "Played 0, won 0"},
+    {"statistics.bestAfterReset", "なし", "none"},
+    {"statistics.count(12345678)", "1234万", "12M"},
+    {"statistics.count(max)", "1844京", "18Qi"},
+    {"statistics.setAside", "統計のファイルが壊れていたため、別の名前で残しました。統計は新しく数え直します。\n/x/Statistics.txt.bad",
+     "The statistics file was damaged, so it was kept under another name. Counting starts again from zero.\n"
+     "/x/Statistics.txt.bad"},
+    {"statistics.unreadable",
+     "統計のファイルを読めないため、統計を保存できません。ファイルはそのまま残します。\n/x/Statistics.txt: 通常のファイルではありません",
+     "The statistics file cannot be read, so the statistics cannot be saved. The file is left as it is.\n"
+     "/x/Statistics.txt: Not a regular file"},
+    {"statistics.newer",
+     "統計のファイルは新しいバージョンのQUADRIXで書かれたため、統計を保存できません。ファイルはそのまま残します。\n/x/Statistics.txt",
+     "The statistics file was written by a newer version of QUADRIX, so the statistics cannot be saved. The file is "
+     "left as it is.\n/x/Statistics.txt"},
+    {"statistics.saveFailed", "統計を保存できませんでした。次の保存でもう一度試みます。\n/x/Statistics.txt: 通常のファイルではありません",
+     "The statistics could not be saved. The next save will try again.\n/x/Statistics.txt: Not a regular file"},
+    // The message boxes: caption, and the buttons of a question.
+    {"box.caption", "QUADRIX"},
+    {"box.yes", "はい", "Yes"},
+    {"box.no", "いいえ", "No"},
+    // The command line.
+    {"help.description", "QUADRIX, a code-breaking game: find four different digits from hits and blows."},
+    {"help.option", "-h, --help     Displays this help."},
+};
+
+using Texts = QMap<QString, QString>;
+
+// The table's texts in `language` whose keys start with one of `prefixes`, every row written out.
+Texts Expected(Language language, const QStringList& prefixes, const QMap<QString, QString>& dates = {})
+{
+    Texts expected;
+    for (const Text& t : kTexts) {
+        QString text = QString::fromUtf8(language == Language::English && t.english ? t.english : t.japanese);
+        for (auto date = dates.begin(); date != dates.end(); ++date)
+            text.replace(date.key(), date.value());
+        const QString key = QString::fromUtf8(t.key);
+        if (std::none_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return key.startsWith(p); }))
+            continue;
+        if (t.members == 0)
+            expected.insert(key, text);
+        for (int i = 0; i < t.members; ++i)
+            expected.insert(QString(key).replace("%i", QString::number(i)),
+                            QString(text).replace("%n", QString::number(i + 1)));
+    }
+    return expected;
+}
+
+void Put(Texts& seen, const QString& key, const QString& text)
+{
+    if (!text.isEmpty())
+        seen.insert(key, text);
+}
+
+// Differences named one by one, so that a failure says which text is wrong and what it should be.
+void ExpectSame(const Texts& seen, const Texts& expected)
+{
+    for (auto e = expected.begin(); e != expected.end(); ++e) {
+        const QString found = seen.value(e.key(), QStringLiteral("<nothing>"));
+        EXPECT_TRUE(found == e.value()) << e.key().toStdString() << ": \"" << found.toStdString() << "\", not \""
+                                        << e.value().toStdString() << '"';
+    }
+    for (auto s = seen.begin(); s != seen.end(); ++s)
+        EXPECT_TRUE(expected.contains(s.key())) << "not in the table: " << s.key().toStdString() << " = \""
+                                                << s.value().toStdString() << '"';
+}
+
+class InEachLanguage : public WindowTest, public ::testing::WithParamInterface<Language> {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(platform::UseLanguage(GetParam()));
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        platform::UseLanguage(Language::Japanese);
+    }
+
+    // Everything said through the window's announcer from now on.
+    static std::unique_ptr<QSignalSpy> Listen(forms::Form& form)
+    {
+        return std::make_unique<QSignalSpy>(form.window()->announcer(), &forms::Announcer::announced);
+    }
+    static QString LastSaid(const QSignalSpy& spy)
+    {
+        return spy.isEmpty() ? QString() : spy.last().at(0).toString();
+    }
+};
+
+// Every window as it is created: its caption, and each control's text, accessible name and description.
+TEST_P(InEachLanguage, WindowsAsCreated)
+{
+    Texts seen;
+    for (auto layout : {forms::TitleWindowLayout, forms::GameWindowLayout, forms::RecordWindowLayout,
+                        forms::NameDialogLayout, forms::AboutWindowLayout, forms::StatisticsWindowLayout}) {
+        const forms::WindowLayout& entry = layout();
+        forms::FormWindow window(entry);
+        Put(seen, entry.name + ".caption", window.windowTitle());
+        for (const forms::ControlLayout& c : entry.controls) {
+            auto* widget = qobject_cast<QWidget*>(window.control(c.name, c.index));
+            if (!widget)
+                continue;
+            const QString key = entry.name + '.' + c.key();
+            if (auto* label = qobject_cast<forms::Label*>(widget))
+                Put(seen, key, label->caption());
+            else if (auto* button = qobject_cast<QPushButton*>(widget))
+                Put(seen, key, button->text());
+            else if (auto* bar = qobject_cast<forms::Bar*>(widget))
+                Put(seen, key, bar->caption());
+            Put(seen, key + ".name", widget->accessibleName());
+            Put(seen, key + ".description", widget->accessibleDescription());
+        }
+    }
+    ExpectSame(seen,
+               Expected(GetParam(), {"frmIndex.", "frmGame.", "frmRecord.", "frmText.", "frmVersion.", "statisticsWindow."}));
+}
+
+// A round given up and one won, with the history, the name prompt and the records: what the windows show, say
+// and ask on the way.
+TEST_P(InEachLanguage, WhatARoundShowsSaysAndAsks)
+{
+    Texts seen;
+    frmGame->Show();
+    frmGame->round.AnswerNumber = {1, 2, 3, 4};
+    auto said = Listen(*frmGame);
+    const auto guess = [](std::initializer_list<std::int16_t> digits) {
+        std::copy(digits.begin(), digits.end(), frmGame->round.InputNumber.begin());
+        frmGame->round.CursorPos = 0;
+        frmGame->FreshScreen();
+        frmGame->cmdJudg->click();
+    };
+    guess({1, 1, 2, 3});
+    Put(seen, "round.position", frmGame->positionSpeech());
+    Put(seen, "round.repeated", messages.texts.value(0));
+    guess({1, 2, 3, 5});
+    Put(seen, "round.judged", LastSaid(*said));
+    Put(seen, "round.lblCount", frmGame->lblCount->caption());
+    frmGame->toggleHistory();
+    Put(seen, "round.historyOfOne", LastSaid(*said));
+    frmGame->toggleHistory();
+    Put(seen, "round.historyClosed", LastSaid(*said));
+    guess({1, 2, 4, 3});
+    frmGame->toggleHistory();
+    Put(seen, "round.historyOfTwo", LastSaid(*said));
+    HistoryWindow* history = frmGame->historyWindow;
+    Put(seen, "history.caption", history->windowTitle());
+    Put(seen, "history.list.name", history->list()->accessibleName());
+    for (int i = 0; i < history->rows().size(); ++i)
+        Put(seen, QStringLiteral("history.row(%1)").arg(i), history->rows().at(i));
+    frmGame->showContextMenu(frmGame->window()->mapToGlobal(QPoint(10, 10)));
+    Put(seen, "round.menu.history", frmGame->contextMenu->actions().value(0)->text());
+    Put(seen, "round.menu.giveUp", frmGame->contextMenu->actions().value(1)->text());
+    frmGame->contextMenu->close();
+    messages.answer = true;
+    frmGame->giveUp();
+    Put(seen, "round.giveUp", messages.questions.value(0));
+    Put(seen, "round.answer", messages.texts.value(1));
+
+    // Won at the first judgment: the name dialog, then the records.
+    frmGame->Show();
+    frmGame->round.AnswerNumber = {5, 6, 7, 8};
+    QObject guard; // a dialog left open fails here rather than at the test's time limit
+    QTimer::singleShot(30000, &guard, [] {
+        if (frmText->IsLoaded()) {
+            ADD_FAILURE() << "the name dialog was left open";
+            frmText->Unload();
+        }
+    });
+    QTimer::singleShot(0, &guard, [&] {
+        ASSERT_TRUE(frmText->IsVisible());
+        auto spoken = Listen(*frmText);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !spoken->isEmpty(); }, 5000));
+        Put(seen, "name.opening", LastSaid(*spoken));
+        frmText->txtName->setFocus();
+        QTest::keyClicks(frmText->txtName, "ABCD");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spoken->size() >= 2; }, 2000));
+        Put(seen, "name.cut", LastSaid(*spoken));
+        frmText->txtName->clear();
+        QTest::keyClicks(frmText->txtName, "Q");
+        QKeyEvent hangul(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("한"));
+        QApplication::sendEvent(frmText->txtName, &hangul);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spoken->size() >= 3; }, 2000));
+        Put(seen, "name.refused", LastSaid(*spoken));
+        frmText->txtName->clear();
+        frmText->cmdOK->click();
+        Put(seen, "name.blank", messages.texts.last());
+        frmText->txtName->insert(QStringLiteral("AB"));
+        frmText->cmdOK->click();
+    });
+    guess({5, 6, 7, 8});
+    Put(seen, "round.won", messages.texts.value(2));
+    ASSERT_TRUE(frmRecord->IsVisible());
+    for (int i = 0; i < 2; ++i) {
+        Put(seen, QStringLiteral("records.score(%1)").arg(i), frmRecord->lblScore[i]->caption());
+        Put(seen, QStringLiteral("records.said(%1)").arg(i), frmRecord->rankingSpeech().value(i));
+    }
+    auto erased = Listen(*frmRecord);
+    frmRecord->cmdErase->click();
+    Put(seen, "records.erased", LastSaid(*erased).section(u'\n', 0, 0));
+    Put(seen, "records.saveFailed", mdlMain::SaveFailedMessage(SaveResult::Failed(FileProblem::Busy, "/x/Record.dat")));
+    Put(seen, "records.problem.notRegular", mdlMain::ProblemText(FileProblem::NotRegular, 0));
+    Put(seen, "records.problem.symbolicLink", mdlMain::ProblemText(FileProblem::SymbolicLink, 0));
+    Put(seen, "records.problem.foreignFolder", mdlMain::ProblemText(FileProblem::ForeignFolder, 0));
+    Put(seen, "records.problem.noPlace", mdlMain::ProblemText(FileProblem::NoPlace, 0));
+
+    const QMap<QString, QString> dates{{"{today}", DateText(platform::TodayOleDate())}, {"{default}", DateText(38047)}};
+    ExpectSame(seen, Expected(GetParam(), {"round.", "history.", "name.", "records."}, dates));
+}
+
+// The statistics of a round given up and one won, what the window says of them, and clearing them.
+TEST_P(InEachLanguage, WhatTheStatisticsShowAndSay)
+{
+    Texts seen;
+    statistics::RoundEnded(RoundEnd::GivenUp, 2);
+    statistics::RoundEnded(RoundEnd::Won, 1);
+    statisticsWindow->Show();
+    const std::pair<const char*, forms::Label*> values[] = {
+        {"played", statisticsWindow->playedValue},   {"won", statisticsWindow->wonValue},
+        {"givenUp", statisticsWindow->givenUpValue}, {"abandoned", statisticsWindow->abandonedValue},
+        {"average", statisticsWindow->averageValue}, {"best", statisticsWindow->bestValue}};
+    for (const auto& [what, label] : values)
+        Put(seen, QStringLiteral("statistics.%1").arg(QString::fromUtf8(what)), label->caption());
+    for (std::size_t i : {0u, 1u, 9u})
+        Put(seen, QStringLiteral("statistics.bar(%1)").arg(i), statisticsWindow->bars[i]->accessibleName());
+    Put(seen, "statistics.summary", statistics::Summary(statistics::Store().shown()));
+    auto said = Listen(*statisticsWindow);
+    messages.answer = true;
+    statisticsWindow->resetButton->click();
+    Put(seen, "statistics.reset", messages.questions.value(0));
+    Put(seen, "statistics.summaryAfterReset", LastSaid(*said));
+    Put(seen, "statistics.bestAfterReset", statisticsWindow->bestValue->caption());
+    Put(seen, "statistics.count(12345678)", statistics::ShortCount(12'345'678));
+    Put(seen, "statistics.count(max)", statistics::ShortCount(std::numeric_limits<Count>::max()));
+    using Kind = StatisticsNotice::Kind;
+    const std::string file = "/x/Statistics.txt";
+    Put(seen, "statistics.setAside", statistics::NoticeText({Kind::SetAside, FileProblem::None, 0, file + ".bad"}));
+    Put(seen, "statistics.unreadable", statistics::NoticeText({Kind::Unreadable, FileProblem::NotRegular, 0, file}));
+    Put(seen, "statistics.newer", statistics::NoticeText({Kind::Newer, FileProblem::None, 0, file}));
+    Put(seen, "statistics.saveFailed", statistics::NoticeText({Kind::SaveFailed, FileProblem::NotRegular, 0, file}));
+    ExpectSame(seen, Expected(GetParam(), {"statistics."}, {}));
+}
+
+// The title window's menu, the link failure and --help.
+TEST_P(InEachLanguage, TheMenuTheLinksMessageAndHelp)
+{
+    Texts seen;
+    frmIndex->Show();
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        Put(seen, "title.menu", menu->actions().value(0)->text());
+        menu->close();
+    });
+    frmIndex->showContextMenu(frmIndex->window()->mapToGlobal(QPoint(10, 10)));
+
+    const platform::Override<platform::BrowserFactory> noBrowser{platform::BrowserFactorySeam(), [] { return nullptr; }};
+    mdlOrvan::OpenLink(QStringLiteral("https://www.example.com/quadrix/"));
+    Put(seen, "about.noBrowser", messages.texts.value(0));
+
+    const QStringList help = shell::HelpText().split(u'\n');
+    Put(seen, "help.description", help.value(1));
+    for (const QString& line : help)
+        if (line.contains("--help"))
+            Put(seen, "help.option", line.trimmed());
+    ExpectSame(seen, Expected(GetParam(), {"title.", "about.", "help."}, {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InEachLanguage, ::testing::Values(Language::Japanese, Language::English),
+    [](const ::testing::TestParamInfo<Language>& info) {
+        return std::string(info.param == Language::English ? "English" : "Japanese");
+    });
+
+// The real boxes, which the other tests replace: their caption and the buttons of a question.
+class RealBoxes : public ::testing::TestWithParam<Language> {
+protected:
+    void SetUp() override { ASSERT_TRUE(platform::UseLanguage(GetParam())); }
+    void TearDown() override { platform::UseLanguage(Language::Japanese); }
+};
+
+TEST_P(RealBoxes, CaptionAndAnswers)
+{
+    Texts seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        Put(seen, "box.caption", box->windowTitle());
+        for (QAbstractButton* button : box->buttons())
+            Put(seen, box->buttonRole(button) == QMessageBox::YesRole ? "box.yes" : "box.no", button->text());
+        box->reject();
+    });
+    platform::AskYesNo(QStringLiteral("?"));
+    ExpectSame(seen, Expected(GetParam(), {"box."}, {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RealBoxes, ::testing::Values(Language::Japanese, Language::English),
+    [](const ::testing::TestParamInfo<Language>& info) {
+        return std::string(info.param == Language::English ? "English" : "Japanese");
+    });
+
+} // namespace
