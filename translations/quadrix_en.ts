@@ -4,19 +4,23 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>QUADRIX, a code-breaking game: find four different digits from hits and blows.</source>
+        <source>QUADRIX：ヒットとブローを手がかりに、4つの異なる数字を当てるゲーム。</source>
         <translation>QUADRIX, a code-breaking game: find four different digits from hits and blows.</translation>
     </message>
     <message>
-        <source>Displays this help.</source>
+        <source>このヘルプを表示します。</source>
         <translation>Displays this help.</translation>
     </message>
     <message>
-        <source>QUADRIX needs a graphical desktop (X11 or Wayland): start it from a desktop session.</source>
+        <source>バージョンを表示します。</source>
+        <translation>Displays version information.</translation>
+    </message>
+    <message>
+        <source>QUADRIXにはグラフィカルなデスクトップ（X11またはWayland）が必要です。デスクトップのセッションから起動してください。</source>
         <translation>QUADRIX needs a graphical desktop (X11 or Wayland): start it from a desktop session.</translation>
     </message>
     <message>
-        <source>Unexpected argument &apos;%1&apos;.</source>
+        <source>引数 &apos;%1&apos; は使えません。</source>
         <translation>Unexpected argument &apos;%1&apos;.</translation>
     </message>
 </context>

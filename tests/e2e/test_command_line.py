@@ -24,36 +24,48 @@ class CommandLine(unittest.TestCase):
         return subprocess.run([EXE, *arguments], env={**self.bare, **env}, capture_output=True, text=True,
                               timeout=30, cwd="/")
 
+    # The player's language, and words of each answer in it. A locale that names no language is Japanese's.
+    LANGUAGES = [
+        ({"LANG": "C.UTF-8"}, {"help": ("数字を当てるゲーム", "このヘルプを表示します", "バージョンを表示します"),
+                               "desktop": "グラフィカルなデスクトップ",
+                               "argument": "quadrix: 引数 'Record.dat' は使えません。"}),
+        ({"LANG": "en_US.UTF-8"}, {"help": ("code-breaking game", "Displays this help", "Displays version information"),
+                                   "desktop": "graphical desktop",
+                                   "argument": "quadrix: Unexpected argument 'Record.dat'."}),
+    ]
+
     def test_version_and_help_need_no_desktop(self):
         for arguments in (["--version"], ["-v"], ["-reverse", "--version"]):
             with self.subTest(arguments=arguments):
                 done = self.run_program(*arguments)
                 self.assertEqual((done.returncode, done.stdout, done.stderr), (0, f"quadrix {VERSION}\n", ""))
-        for arguments in (["--help"], ["-h"]):
-            with self.subTest(arguments=arguments):
-                done = self.run_program(*arguments)
-                self.assertEqual((done.returncode, done.stderr), (0, ""))
-                self.assertIn("code-breaking game", done.stdout)
-                for option in ("-h, --help", "-v, --version"):
-                    self.assertIn(option, done.stdout)
+        for language, words in self.LANGUAGES:
+            for arguments in (["--help"], ["-h"]):
+                with self.subTest(arguments=arguments, language=language):
+                    done = self.run_program(*arguments, **language)
+                    self.assertEqual((done.returncode, done.stderr), (0, ""))
+                    for said in (*words["help"], "-h, --help", "-v, --version"):
+                        self.assertIn(said, done.stdout)
 
     def test_without_a_desktop_one_line_and_status_1(self):
-        for env in ({}, {"DISPLAY": "", "WAYLAND_DISPLAY": ""}):
-            with self.subTest(env=env):
-                done = self.run_program(**env)
-                self.assertEqual((done.returncode, done.stdout), (1, ""))
-                lines = done.stderr.splitlines()
-                self.assertEqual(len(lines), 1, done.stderr)
-                self.assertIn("graphical desktop", lines[0])
+        for language, words in self.LANGUAGES:
+            for env in ({}, {"DISPLAY": "", "WAYLAND_DISPLAY": ""}):
+                with self.subTest(env=env, language=language):
+                    done = self.run_program(**env, **language)
+                    self.assertEqual((done.returncode, done.stdout), (1, ""))
+                    lines = done.stderr.splitlines()
+                    self.assertEqual(len(lines), 1, done.stderr)
+                    self.assertIn(words["desktop"], lines[0])
 
     def test_options_and_arguments_it_does_not_take_are_refused(self):
+        # Qt's own refusals are Qt's English in either language.
         cases = [(["--bogus"], "quadrix: Unknown option 'bogus'."),
                  (["-x", "--level=3"], "quadrix: Unknown options: x, level."),
-                 (["--help-all"], "quadrix: Unknown option 'help-all'."),
-                 (["Record.dat"], "quadrix: Unexpected argument 'Record.dat'.")]
-        for arguments, said in cases:
+                 (["--help-all"], "quadrix: Unknown option 'help-all'.")]
+        cases += [(["Record.dat"], words["argument"], language) for language, words in self.LANGUAGES]
+        for arguments, said, *language in cases:
             with self.subTest(arguments=arguments):
-                done = self.run_program(*arguments, QT_QPA_PLATFORM="offscreen")
+                done = self.run_program(*arguments, QT_QPA_PLATFORM="offscreen", **(language or [{}])[0])
                 self.assertEqual((done.returncode, done.stdout, done.stderr), (1, "", said + "\n"))
 
     def test_qt_options_are_not_refused(self):

@@ -21,11 +21,13 @@ const QString kVersion = QStringLiteral("version");
 void Describe(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(QCoreApplication::translate(
-        "CommandLine", "QUADRIX, a code-breaking game: find four different digits from hits and blows."));
+        "CommandLine", "QUADRIX：ヒットとブローを手がかりに、4つの異なる数字を当てるゲーム。"));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(QCommandLineOption({QStringLiteral("h"), kHelp},
-                                        QCoreApplication::translate("CommandLine", "Displays this help.")));
-    parser.addVersionOption();
+                                        QCoreApplication::translate("CommandLine", "このヘルプを表示します。")));
+    // Not the parser's own version option, whose description is Qt's and untranslated here.
+    parser.addOption(QCommandLineOption({QStringLiteral("v"), kVersion},
+                                        QCoreApplication::translate("CommandLine", "バージョンを表示します。")));
 }
 
 QStringList ArgumentsOf(int argc, char** argv)
@@ -79,8 +81,8 @@ std::optional<int> AnswerBeforeWindows(int& argc, char** argv)
             parser.showVersion();
         parser.showHelp(0);
     }
-    SayOnStderr(QCoreApplication::translate(
-        "CommandLine", "QUADRIX needs a graphical desktop (X11 or Wayland): start it from a desktop session."));
+    SayOnStderr(QCoreApplication::translate("CommandLine",
+        "QUADRIXにはグラフィカルなデスクトップ（X11またはWayland）が必要です。デスクトップのセッションから起動してください。"));
     return 1;
 }
 
@@ -99,7 +101,8 @@ std::optional<int> RefuseOtherArguments(const QStringList& arguments)
     if (!parser.parse(arguments))
         error = parser.errorText();
     else if (!parser.positionalArguments().isEmpty())
-        error = QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+        error = QCoreApplication::translate("CommandLine", "引数 '%1' は使えません。")
+                    .arg(parser.positionalArguments().constFirst());
     if (error.isEmpty())
         return std::nullopt;
     SayOnStderr(QCoreApplication::applicationName() + QStringLiteral(": ") + error);

@@ -197,8 +197,10 @@ const Text kTexts[] = {
     {"box.yes", "はい", "Yes"},
     {"box.no", "いいえ", "No"},
     // The command line.
-    {"help.description", "QUADRIX, a code-breaking game: find four different digits from hits and blows."},
-    {"help.option", "-h, --help     Displays this help."},
+    {"help.description", "QUADRIX：ヒットとブローを手がかりに、4つの異なる数字を当てるゲーム。",
+     "QUADRIX, a code-breaking game: find four different digits from hits and blows."},
+    {"help.help", "-h, --help     このヘルプを表示します。", "-h, --help     Displays this help."},
+    {"help.version", "-v, --version  バージョンを表示します。", "-v, --version  Displays version information."},
 };
 
 using Texts = QMap<QString, QString>;
@@ -438,9 +440,12 @@ TEST_P(InEachLanguage, TheMenuTheLinksMessageAndHelp)
 
     const QStringList help = shell::HelpText().split(u'\n');
     Put(seen, "help.description", help.value(1));
-    for (const QString& line : help)
+    for (const QString& line : help) {
         if (line.contains("--help"))
-            Put(seen, "help.option", line.trimmed());
+            Put(seen, "help.help", line.trimmed());
+        if (line.contains("--version"))
+            Put(seen, "help.version", line.trimmed());
+    }
     ExpectSame(seen, Expected(GetParam(), {"title.", "about.", "help."}, {}));
 }
 
