@@ -47,11 +47,6 @@ void LoadStatistics()
     TellNotices();
 }
 
-void RefreshStatistics()
-{
-    LoadStatistics();
-}
-
 void RoundEnded(RoundEnd how, int attempts)
 {
     if (Store().count(how, attempts))

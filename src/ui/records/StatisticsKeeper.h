@@ -16,10 +16,9 @@ namespace statistics {
 platform::Seam<StatisticsStore*>& StoreSeam();
 StatisticsStore& Store();
 
-// At start-up: reads the file and tells the player of any problem with it.
+// Reads the file, for the latest counts of every copy of the game, and tells the player of any new problem with
+// it: at start-up, and again whenever the statistics window opens.
 void LoadStatistics();
-// Reads the file again, for the latest counts of every copy of the game, and tells any new problem.
-void RefreshStatistics();
 // A round that has just ended after `attempts` judgments: counted and saved at once (a round without a
 // judgment is not counted). Any problem with the file waits for TellNotices, so the caller chooses the moment.
 void RoundEnded(RoundEnd how, int attempts);

@@ -39,7 +39,7 @@ void StatisticsWindow::ControlsCreated(forms::FormWindow& window)
 void StatisticsWindow::Form_Load()
 {
     // Other copies of the game may have counted rounds since this one last read the file.
-    statistics::RefreshStatistics();
+    statistics::LoadStatistics();
     showStatistics();
 }
 
